@@ -250,5 +250,7 @@ const LocalTextUse localTextUses[] = {
     {2718, "s"},     // a juggler's letter, by the count of that juggler's right hand
     {2719, "s"},     // a juggler's letter, by the count of that juggler's left hand
     {2720, ""},      // the heading of the start-notation dialog's hand counts
+    {2721, ""},      // the pattern dialog's field for a pattern file or a siteswap
+    {2722, ""},      // the title of the pattern dialog
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);
