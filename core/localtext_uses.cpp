@@ -244,5 +244,13 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2715, "s"},     // the pattern file the walking editor saved its keyframes into
+    {2716, ""},      // the siteswap field of the start-notation dialog
+    {2717, ""},      // the start-sequence field of the start-notation dialog
+    {2718, "s"},     // a juggler's letter, by the count of that juggler's right hand
+    {2719, "s"},     // a juggler's letter, by the count of that juggler's left hand
+    {2720, ""},      // the heading of the start-notation dialog's hand counts
+    {2721, ""},      // the pattern dialog's field for a pattern file or a siteswap
+    {2722, ""},      // the title of the pattern dialog
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -147,7 +147,7 @@ int writeKeyframes2patternFile() {
   const char *file = target.c_str();
   Musterdatei_modif(file, text.c_str(), MODIF_REPLACE);
   if (!patternEntryWritten(file, text)) return 2;
-  qMsg(QMSG_INFO, "Keyframes gespeichert\n");
+  qMsg(QMSG_INFO, localText(2715), file);
   return 0;
 }
 

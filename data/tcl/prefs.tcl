@@ -161,7 +161,7 @@ proc pickListed {list directory} {
     }
 }
 
-proc showDialog {counter} {
+proc showDialog {} {
     global choice objects sym hold multihand ratio
     set directory [patternDirectory]
     set choice [prefValue jugglingfile ""]
@@ -171,7 +171,7 @@ proc showDialog {counter} {
     set multihand [prefValue multihand 2]
     set ratio [prefValue fre_ratio 0.0]
 
-    wm title . "quoit: pattern $counter"
+    wm title . [LT 2722]
     label .directory -text $directory/ -anchor w
     frame .files
     listbox .files.list -height 14 -width 40 -yscrollcommand {.files.scroll set}
@@ -184,6 +184,7 @@ proc showDialog {counter} {
     bind .files.list <<ListboxSelect>> [list pickListed .files.list $directory]
     bind .files.list <Double-Button-1> chooseFromDialog
 
+    label .choiceLabel -text [LT 2721] -anchor w
     entry .choice -textvariable choice -width 40
     frame .options
     label .options.objectsLabel -text objects
@@ -199,12 +200,13 @@ proc showDialog {counter} {
 
     frame .buttons
     button .buttons.ok -text [LT 20] -width 8 -command chooseFromDialog
-    button .buttons.cancel -text Cancel -width 8 -command {choose "" {}}
+    button .buttons.cancel -text [LT 70] -width 8 -command {choose "" {}}
     pack .buttons.ok .buttons.cancel -side left -padx 8
 
     pack .directory -fill x -padx 10 -pady {10 2}
     pack .files -fill both -expand 1 -padx 10
-    pack .choice -fill x -padx 10 -pady 6
+    pack .choiceLabel -fill x -padx 10 -pady {6 0}
+    pack .choice -fill x -padx 10 -pady {0 6}
     pack .options -padx 10
     pack .buttons -pady 10
     bind .choice <Return> chooseFromDialog
@@ -219,5 +221,5 @@ if {$kind eq "Quoit NO_TRANS"} {
     qWriteAnswer [listSiteswap $listLine $name]
     destroy .
 } else {
-    showDialog [lindex $request 4]
+    showDialog
 }

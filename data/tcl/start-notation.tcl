@@ -99,17 +99,23 @@ proc answerUnattended {value} {
 
 wm title . [LT 25]
 frame .form
-label .form.patternLabel -text Siteswap
+label .form.patternLabel -text [LT 2716]
 entry .form.pattern -textvariable pattern -width 30
-label .form.startLabel -text Start
+label .form.startLabel -text [LT 2717]
 entry .form.start -textvariable start -width 30
+label .form.countsLabel -text [LT 2720]
 grid .form.patternLabel .form.pattern -sticky w -padx 4 -pady 2
 grid .form.startLabel .form.start -sticky w -padx 4 -pady 2
+grid .form.countsLabel - -sticky w -padx 4 -pady {8 2}
 set jugglerCount [expr {$hands / 2}]
 for {set h 0} {$h < $hands} {incr h} {
     set juggler [format %c [expr {65 + $h % $jugglerCount}]]
-    set side [expr {$h < $jugglerCount ? "R" : "L"}]
-    label .form.label$h -text "$juggler $side"
+    if {$h < $jugglerCount} {
+        set handText [LT 2718]
+    } else {
+        set handText [LT 2719]
+    }
+    label .form.label$h -text [format $handText $juggler]
     entry .form.count$h -textvariable count($h) -width 4
     grid .form.label$h .form.count$h -sticky w -padx 4 -pady 2
 }

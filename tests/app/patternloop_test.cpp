@@ -507,6 +507,39 @@ TEST_F(PatternDialogGui, CancelAndBrokenDialog) {
   EXPECT_EQ(answerDialog("m/3ball_cascade"), LOAD_DIALOG_FAILED);
 }
 
+// The dialog's title and texts are the session's local texts, and the field for the pattern has a
+// label: a script in front of the dialog notes the title and every label's and button's text.
+TEST_F(PatternDialogGui, TitleAndLabelsInEveryLanguage) {
+  writeWholeFile("tcl/prefs.tcl", "source tcl/prefs_dialog.tcl\n"
+                                  "proc texts {window file} {\n"
+                                  "    foreach w [winfo children $window] {\n"
+                                  "        if {[winfo class $w] in {Label Button}} {puts $file [$w cget -text]}\n"
+                                  "        texts $w $file\n"
+                                  "    }\n"
+                                  "}\n"
+                                  "after 10 {\n"
+                                  "    set file [open shown.txt w]\n"
+                                  "    fconfigure $file -encoding utf-8\n"
+                                  "    puts $file [wm title .]\n"
+                                  "    texts . $file\n"
+                                  "    close $file\n"
+                                  "}\n");
+  // The load reads the preferences again, and with them the language: the texts are taken first.
+  for (int language = 0; language < LANGUAGE_COUNT; language++) {
+    qPrefs.language = language;
+    std::string title = utf8FromLatin1(localTextLine(2722));
+    std::vector<std::string> texts;
+    for (int n : {2721, 20, 70}) texts.push_back(utf8FromLatin1(localTextLine(n)));
+    ASSERT_EQ(answerDialog("m/3ball_cascade"), 0) << languageNames[language];
+    std::string shown = readWholeFile("shown.txt");
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), title) << languageNames[language];
+    for (const std::string &text : texts)
+      EXPECT_NE(shown.find("\n" + text + "\n"), std::string::npos) << languageNames[language] << " lacks " << text
+                                                                   << ":\n" << shown;
+  }
+  qPrefs.language = ENGLISH;
+}
+
 TEST_F(PatternDialogGui, NamedFileIsAnnouncedWithoutTheDialog) {
   ASSERT_EQ(loadNamed("m/3ball_cascade"), 0);
   EXPECT_EQ(requests(), std::vector<std::string>{"Quoit NO_TRANS\n\nm/3ball_cascade\n0\n0\n"});

@@ -175,8 +175,9 @@ std::string describingLines(const std::string &file) {
 }
 
 // What a sample says it shows is what it shows: the clubs of the props sample stand upright (no
-// turn about x or y), and the walking sample's juggler does not walk (its keyframes only act in
-// the walking editor), which its title and comment say, with the key that opens that editor.
+// turn about x or y), the walking sample's juggler does not walk (its keyframes only act in the
+// walking editor), which its title and comment say, with the key that opens that editor, and the
+// under-leg sample's low throw comes from thigh height, since no figure lifts a leg.
 TEST(SamplePatternFacts, TitlesAndCommentsSayWhatTheSamplesShow) {
   struct Claim {
     const char *file, *says, *doesNotSay;
@@ -184,6 +185,8 @@ TEST(SamplePatternFacts, TitlesAndCommentsSayWhatTheSamplesShow) {
       {"data/m/3ball_props_camera", "stand upright", "lie on the floor"},
       {"data/m/3ball_walking", "Ctrl-W", "on a walk"},
       {"data/m/3ball_walking", "juggles standing", "walks"},
+      {"data/m/3ball_underleg", "throws from thigh height", "lifted right leg"},
+      {"data/m/3ball_underleg", "no leg is lifted", "under"},
   };
   for (const Claim &c : claims) {
     std::string text = describingLines(c.file);

@@ -12,6 +12,7 @@
 
 #include "core/localtext.h"
 #include "core/prefs.h"
+#include "core/utils.h"
 #include "pattern/store.h"
 #include "tests/support/loadpattern.h"
 #include "tests/support/quoit_test_support.h"
@@ -408,4 +409,32 @@ TEST_F(SavedSiteswapsGui, FourHandsFromTheDialog) {
                       "<tr><td>Juggler B (2R 1L) follows R<td><td>7x<td>\n"),
             std::string::npos)
       << text;
+}
+
+// The start-notation dialog labels its fields in the session's language: the dialog is wrapped by
+// a script that notes the text of every label in the order the dialog made them, then cancels.
+TEST_F(SavedSiteswapsGui, StartNotationDialogLabelsInEveryLanguage) {
+  fs::rename("tcl/start-notation.tcl", "tcl/start-notation_shown.tcl");
+  writeWholeFile("tcl/start-notation.tcl",
+                 "source tcl/start-notation_shown.tcl\n"
+                 "after 10 {\n"
+                 "    set file [open shown.txt w]\n"
+                 "    fconfigure $file -encoding utf-8\n"
+                 "    foreach w [winfo children .form] {\n"
+                 "        if {[winfo class $w] eq \"Label\"} {puts $file [$w cget -text]}\n"
+                 "    }\n"
+                 "    close $file\n"
+                 "    answer -1\n"
+                 "}\n");
+  unsetenv("QUOIT_TEST_ANSWER");
+  for (int language = 0; language < LANGUAGE_COUNT; language++) {
+    qPrefs.language = language;
+    std::string expected;
+    for (int n : {2716, 2717, 2720}) expected += localTextLine(n) + "\n";
+    for (int n : {2718, 2719})
+      for (const char *juggler : {"A", "B"}) expected += formatText(localTextLine(n).c_str(), juggler) + "\n";
+    EXPECT_EQ(writeStartNotation("7", 4, 7), 11) << languageNames[language];
+    EXPECT_EQ(readWholeFile("shown.txt"), utf8FromLatin1(expected)) << languageNames[language];
+  }
+  qPrefs.language = ENGLISH;
 }

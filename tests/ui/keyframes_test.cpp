@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/localtext.h"
+#include "core/prefs.h"
 #include "core/runstate.h"
+#include "core/utils.h"
 #include "pattern/store.h"
 #include "tests/support/loadpattern.h"
+#include "tests/support/scratch_home.h"
 #include "ui/keyframes.h"
 
 namespace {
@@ -157,6 +161,40 @@ TEST_F(Keyframes, PatternFileSectionRoundTrip) {
   currentPatternFile = saved;
   freePatternData();
   for (const std::string &p : {path, plain, broken, untouched}) remove(p.c_str());
+}
+
+// The walking editor's "Save and leave" says so in the session's language, and only in that one.
+class KeyframesSaved : public ScratchHomeTest {
+ protected:
+  void TearDown() override {
+    freePatternData();
+    KeyframeList(KEYFRAMES_FREE, nullptr);
+    qPrefs.language = ENGLISH;
+    ScratchHomeTest::TearDown();
+  }
+};
+
+TEST_F(KeyframesSaved, ReportedInTheSessionsLanguage) {
+  std::string path = writeTempPattern("keyframes_saved", std::string("! saved\n") + TWO_KEYFRAMES + "j 0 0 0 0 c c\n*\n3 -\n- 3\n");
+  ASSERT_EQ(loadPattern(path), 0);
+  std::string saved = currentPatternFile;
+  currentPatternFile = path;
+  std::vector<std::string> messages;
+  for (int language = 0; language < LANGUAGE_COUNT; language++) {
+    qPrefs.language = language;
+    messages.push_back(utf8ForOutput(formatText(localText(2715), path.c_str())));
+  }
+  for (int language = 0; language < LANGUAGE_COUNT; language++) {
+    qPrefs.language = language;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(writeKeyframes2patternFile(), 0) << languageNames[language];
+    std::string out = testing::internal::GetCapturedStdout();
+    for (int other = 0; other < LANGUAGE_COUNT; other++)
+      EXPECT_EQ(out.find(messages[other]) != std::string::npos, messages[other] == messages[language])
+          << languageNames[language] << " shows: " << out;
+  }
+  currentPatternFile = saved;
+  remove(path.c_str());
 }
 
 }  // namespace
