@@ -269,8 +269,19 @@ size_t countStarting(const std::vector<std::string> &lines, const std::string &s
                                [&](const std::string &line) { return line.rfind(start, 0) == 0; });
 }
 
+// Every point of each juggler's figure and the highest throw above it lie inside the window.
+void expectAllInView(const std::vector<JugglerInView> &view, const std::string &siteswap) {
+  for (size_t j = 0; j < view.size(); j++) {
+    std::vector<const double *> points{view[j].feet, view[j].head, view[j].top};
+    for (const double *p : view[j].figure) points.push_back(p);
+    for (const double *p : points)
+      for (int axis = 0; axis < 2; axis++)
+        EXPECT_LT(std::fabs(p[axis]), 1.0) << siteswap << ": juggler " << j + 1 << " axis " << axis;
+  }
+}
+
 // A pattern of several jugglers brings a camera that shows every juggler from its feet to the
-// highest throw above it, each apart from the others; a solo pattern keeps the program's own camera.
+// highest throw above it, each apart from the others.
 TEST(KovexCamera, SeveralJugglersAreAllInViewAndApart) {
   struct Case {
     const char *siteswap;
@@ -291,20 +302,31 @@ TEST(KovexCamera, SeveralJugglersAreAllInViewAndApart) {
     std::string why;
     ASSERT_TRUE(jugglersInView(scratch.path("QuoitSiteSwap"), &view, &why)) << why;
     ASSERT_GE(view.size(), 2u) << c.siteswap;
-    for (size_t j = 0; j < view.size(); j++)
-      for (const double *p : {view[j].feet, view[j].head, view[j].top})
-        for (int axis = 0; axis < 2; axis++)
-          EXPECT_LT(std::fabs(p[axis]), 1.0) << c.siteswap << ": juggler " << j + 1 << " axis " << axis;
+    expectAllInView(view, c.siteswap);
     // Two heads (some 20 pixels wide) at least two heads apart on the window's 640 x 480 pixels.
     for (size_t j = 0; j < view.size(); j++)
       for (size_t k = j + 1; k < view.size(); k++)
         EXPECT_GT(std::hypot((view[j].head[0] - view[k].head[0]) * 320, (view[j].head[1] - view[k].head[1]) * 240), 40)
             << c.siteswap << ": jugglers " << j + 1 << ", " << k + 1;
   }
-  Scratch solo;
-  ASSERT_EQ(solo.kovex({}, "531").exitCode, 0);
-  std::vector<std::string> header = headerOf(solo);
-  EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), 0u);
+}
+
+// A solo pattern brings a camera too: the figure and the highest throw fill the window, low
+// throws and high ones alike, and the figure is at least a third of the window's height.
+TEST(KovexCamera, SoloJugglerFillsTheWindow) {
+  for (const char *siteswap : {"3", "531", "97531", "(4,4)", "[43]14"}) {
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex({}, siteswap).exitCode, 0) << siteswap;
+    std::vector<std::string> header = headerOf(scratch);
+    EXPECT_EQ(countStarting(header, "B="), 1u) << siteswap;
+    EXPECT_EQ(countStarting(header, "G="), 1u) << siteswap;
+    std::vector<JugglerInView> view;
+    std::string why;
+    ASSERT_TRUE(jugglersInView(scratch.path("QuoitSiteSwap"), &view, &why)) << why;
+    ASSERT_EQ(view.size(), 1u) << siteswap;
+    expectAllInView(view, siteswap);
+    EXPECT_GE((view[0].head[1] - view[0].feet[1]) / 2, 1.0 / 3) << siteswap;
+  }
 }
 
 // A header file with its own camera or its own jugglers keeps them: kovex adds no camera, which

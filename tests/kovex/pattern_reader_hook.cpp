@@ -45,11 +45,19 @@ bool jugglersInView(const std::string &path, std::vector<JugglerInView> *view, s
   if (!loadWithQuoitPatternReader(path, &objects, &count, why)) return false;
   for (int j = 0; j < count; j++) {
     const double *p = quoitPos[j].position;
-    double feet[3] = {p[0], p[1], p[2]}, head[3] = {p[0], p[1], p[2] + 1.8}, top[3] = {p[0], p[1], maxheight};
+    double along[2] = {cos(quoitPos[j].ZWinkel), sin(quoitPos[j].ZWinkel)}, side[2] = {-along[1], along[0]};
+    double body[2] = {p[0] - 0.4 * along[0], p[1] - 0.4 * along[1]};
+    double feet[3] = {body[0], body[1], p[2]}, head[3] = {body[0], body[1], p[2] + 1.8}, top[3] = {p[0], p[1], maxheight};
+    double figure[5][3] = {{body[0] + 0.25 * side[0], body[1] + 0.25 * side[1], p[2]},
+                           {body[0] - 0.25 * side[0], body[1] - 0.25 * side[1], p[2]},
+                           {head[0], head[1], head[2]},
+                           {p[0] + 0.35 * side[0], p[1] + 0.35 * side[1], p[2] + 1.0},
+                           {p[0] - 0.35 * side[0], p[1] - 0.35 * side[1], p[2] + 1.0}};
     JugglerInView v;
     project(feet, v.feet);
     project(head, v.head);
     project(top, v.top);
+    for (int k = 0; k < 5; k++) project(figure[k], v.figure[k]);
     view->push_back(v);
   }
   return true;
