@@ -389,6 +389,31 @@ TEST_F(PatternLoop, HugeRatioAndLongOptionsFit) {
   EXPECT_EQ(converterArguments(options, "531").size(), 8u);
 }
 
+TEST(ConverterReason, LastKovexLineWithoutTheSiteswap) {
+  struct Case {
+    const char *errors, *siteswap, *reason;
+  } cases[] = {
+      {"kovex: 532: the average 10/3 is not a whole number\n", "532", "the average 10/3 is not a whole number"},
+      // a list names the siteswap that failed: it stays in the reason
+      {"kovex: 543: three throws land on beat 2\n", "441 543", "543: three throws land on beat 2"},
+      {"kovex: option -x ignored\nkovex: the siteswap is empty", "", "the siteswap is empty"},
+      {"kovex: 53: a longer siteswap\n", "5", "53: a longer siteswap"},
+      {"Segmentation fault\n", "3", ""},
+      {"", "3", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(converterReason(c.errors, c.siteswap), c.reason) << c.errors;
+}
+
+TEST_F(PatternLoop, ConverterErrorsAreKept) {
+  std::string errors;
+  EXPECT_EQ(runConverter(converterProgram("kovex"), {"-q", "54"}, &errors), 1);
+  EXPECT_EQ(errors, "kovex: 54: the average 9/2 is not a whole number\n");
+  // A flood of error output neither blocks the converter nor grows without bound.
+  errors.clear();
+  EXPECT_EQ(runConverter("/bin/sh", {"-c", "head -c 1000000 /dev/zero >&2; exit 4"}, &errors), 4);
+  EXPECT_EQ(errors.size(), 4096u);
+}
+
 TEST_F(PatternLoop, ConverterProgramsAreFoundInTheHome) {
   EXPECT_EQ(converterProgram("kovex"), home + "/kovex");
   EXPECT_EQ(converterProgram("no-such-converter"), "");
