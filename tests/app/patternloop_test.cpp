@@ -369,6 +369,14 @@ TEST_F(PatternLoop, ConverterOptions) {
       {"hands", [] { qPrefs.multihand = 6; }, ACTION_DIALOG, "531", " -r0.000000   -m6"},
       {"persons", [] { qPrefs.current = 2; qPrefs.q2_persons = 3; objectCountOption = -1; }, ACTION_DIALOG, "531",
        " -r0.000000   -p1 -p3"},
+      {"user's hands over list persons",
+       [] {
+         qPrefs.current = 2;
+         qPrefs.q2_persons = 3;
+         objectCountOption = -1;
+         snprintf(converterOptions, sizeof converterOptions, "-m4 ");
+       },
+       ACTION_DIALOG, "531", " -r0.000000  -m4 "},
       {"holds", [] { qPrefs.hold = 1; }, ACTION_DIALOG, "42", " -r0.000000   -p1 -l"},
       {"holds with a 1", [] { qPrefs.hold = 1; }, ACTION_DIALOG, "421", " -r0.000000   -p1"},
       {"holds with hands", [] { qPrefs.hold = 1; qPrefs.multihand = 4; }, ACTION_DIALOG, "42", " -r0.000000   -m4"},
