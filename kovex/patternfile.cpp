@@ -121,15 +121,19 @@ bool fitsTheReader(const PatternBody &body, int jugglers, std::string *error) {
   return true;
 }
 
-// True when a line of the header begins with one of the entry letters.
+// True when the header holds an entry of one of the letters. The pattern reader takes entries
+// one after the other, several on a line if need be: a word that begins with the letter is the
+// entry, and "!", "%" and "@" take the rest of their line.
 bool headerHasEntry(const std::string &header, const char *letters) {
   size_t pos = 0;
-  while (pos < header.size()) {
-    size_t end = header.find('\n', pos);
-    if (end == std::string::npos) end = header.size();
-    size_t first = header.find_first_not_of(" \t", pos);
-    if (first < end && header[first] != '\0' && strchr(letters, header[first])) return true;
-    pos = end + 1;
+  while ((pos = header.find_first_not_of(" \t\r\n", pos)) != std::string::npos) {
+    char c = header[pos];
+    if (strchr("!%@", c)) {
+      pos = header.find('\n', pos);
+      continue;
+    }
+    if (c != '\0' && strchr(letters, c)) return true;
+    pos = header.find_first_of(" \t\r\n", pos);
   }
   return false;
 }

@@ -332,13 +332,25 @@ TEST(KovexCamera, SoloJugglerFillsTheWindow) {
 // A header file with its own camera or its own jugglers keeps them: kovex adds no camera, which
 // would either fight the file's or frame jugglers standing elsewhere.
 TEST(KovexCamera, HeaderFileCameraOrJugglersWin) {
-  for (const char *entries : {"B=0.5,1.2,4,60\n", "G=0,1,1\n", "p 0  -1 0.3 1  -1 -0.3 1\n  180  1 -0.3 1  1 0.3 1\n"}) {
-    Scratch scratch;
-    childprocess::writeFile(scratch.path("header"), entries);
-    ASSERT_EQ(scratch.kovex({"-H" + scratch.path("header")}, "<3p|3p>").exitCode, 0) << entries;
-    std::vector<std::string> header = headerOf(scratch);
-    EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), entries[1] == '=' ? 1u : 0u) << entries;
-  }
+  struct Case {
+    const char *entries;
+    size_t cameraLines;  // lines that begin with B= or G= in the converted file
+  } cases[] = {{"B=0.5,1.2,4,60\n", 1},
+               {"G=0,1,1\n", 1},
+               // entries share a line as the pattern reader allows
+               {"dt=0.25 B=0.5,1.2,4,60\n", 0},
+               {"g=9.81\tG=0,1,1\n", 0},
+               {"p 0  -1 0.3 1  -1 -0.3 1\n  180  1 -0.3 1  1 0.3 1\n", 0},
+               // a comment's words are no entries: kovex writes its own camera
+               {"% B=1,1,1,1 would be a camera\n", 2}};
+  for (const Case &c : cases)
+    for (const char *siteswap : {"<3p|3p>", "3"}) {
+      Scratch scratch;
+      childprocess::writeFile(scratch.path("header"), c.entries);
+      ASSERT_EQ(scratch.kovex({"-H" + scratch.path("header")}, siteswap).exitCode, 0) << c.entries;
+      std::vector<std::string> header = headerOf(scratch);
+      EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), c.cameraLines) << c.entries << siteswap;
+    }
 }
 
 TEST(KovexOptions, HoldsShowTwosInTheHand) {
