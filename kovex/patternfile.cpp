@@ -174,10 +174,27 @@ std::string jugglerBlock(const std::vector<Spot> &spots) {
 
 bool dwellGiven(const PatternFileOptions &options) { return options.freeRatio > 0 && options.freeRatio < 1; }
 
+// Takts between two throws of one hand: two, or the hands in turn of a vanilla siteswap.
+int handTurn(const Siteswap &p) { return p.sync || p.passing ? 2 : 2 * p.jugglers; }
+
+// The reader holds an object (2 l - 1) takts before each throw, so a hand whose turn is m takts
+// is empty for the share r of it with l = (m (1 - r) + 1) / 2.
 double dwellOf(const Siteswap &p, const PatternFileOptions &options) {
   if (!dwellGiven(options)) return READER_DWELL;
-  int turn = p.sync || p.passing ? 2 : 2 * p.jugglers;
-  return turn * (1 - options.freeRatio);
+  return (handTurn(p) * (1 - options.freeRatio) + 1) / 2;
+}
+
+// A throw of v takts flies v - 2 l + 1 takts: the lowest throw must still leave the hand. A 1 is
+// handed over, not thrown, and so is a 2 shown held.
+bool dwellLeavesFlights(const Siteswap &p, const PatternFileOptions &options, std::string *error) {
+  if (!dwellGiven(options)) return true;
+  int lowest = 0;
+  for (const SiteswapThrow &t : p.throws)
+    if (t.value > (options.holds ? 2 : 1) && (lowest == 0 || t.value < lowest)) lowest = t.value;
+  if (lowest == 0 || lowest - 2 * dwellOf(p, options) + 1 > 0) return true;
+  *error = format("a hand empty for %.2f of its turn of %d beats holds its %d throws longer than they last",
+                  options.freeRatio, handTurn(p), lowest);
+  return false;
 }
 
 // The highest point of the pattern: the apex of its highest throw, timed as the pattern reader
@@ -410,6 +427,7 @@ bool layOut(const Siteswap &p, const PatternFileOptions &options, int repeats, P
 }  // namespace
 
 bool layOutBody(const Siteswap &p, const PatternFileOptions &options, PatternBody *body, std::string *error) {
+  if (!dwellLeavesFlights(p, options, error)) return false;
   // Every object must be thrown within the body, so the body is at least as long as the highest throw.
   int shortest = std::max(1, (p.maxValue + p.cycle - 1) / p.cycle);
   if (!layOut(p, options, shortest, body, error)) return false;

@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invalid{"[333333333]", {}, "too many objects thrown at once by one hand"},
         Invalid{std::string(2501, '3'), {}, "the pattern repeats only after 5002 beats, more than 5000"},
         Invalid{"[44]", {"-p11"}, "the pattern needs 44 hands with its multiplexes, more than 40"},
+        // four hands in turn, each empty only 0.2 of its 4 takts: held 3.2 takts, a 3 cannot fly
+        Invalid{"531", {"-m4", "-r0.2"}, "a hand empty for 0.20 of its turn of 4 beats holds its 3 throws longer than they last"},
         // one bad siteswap of a list spoils the whole list
         Invalid{"441 543", {}, "543: three throws land on beat 2"}),
     [](const testing::TestParamInfo<Invalid> &info) { return testName(info.index, info.param.siteswap); });
@@ -249,9 +251,32 @@ TEST(KovexOptions, SettingsGoIntoTheHeader) {
   Scratch scratch;
   ASSERT_EQ(scratch.kovex({"-r0.4", "-o5"}, "3").exitCode, 0);
   std::vector<std::string> header = headerOf(scratch);
-  EXPECT_TRUE(contains(header, "l=1.20"));
+  // a hand's turn of 2 takts, empty 0.4 of it: held 1.2 takts, that is 2 l - 1
+  EXPECT_TRUE(contains(header, "l=1.10"));
   EXPECT_TRUE(contains(header, "a=5"));
   EXPECT_TRUE(contains(header, "dt=0.25"));
+}
+
+// The share of its turn in which a hand is empty, as quoit's reader lays out the holds of the
+// file, is the share asked for, for hands that throw every second takt and every fourth.
+TEST(KovexOptions, EmptyShareOfTheHandsTurn) {
+  struct Case {
+    const char *siteswap;
+    std::vector<std::string> options;
+    double share;
+  } cases[] = {{"3", {"-r0.3"}, 0.3},          {"3", {"-r0.2"}, 0.2},         {"3", {"-r0.75"}, 0.75},
+               {"3", {"-r0.5", "-m4"}, 0.5},   {"534", {"-r0.6", "-m4"}, 0.6}, {"(4,4)", {"-r0.4"}, 0.4},
+               {"<3p|3p>", {"-r0.25"}, 0.25}, {"3", {"-r0.6", "-p3"}, 0.6}};
+  for (const Case &c : cases) {
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex(c.options, c.siteswap).exitCode, 0) << c.siteswap;
+    HandHolds holds;
+    std::string why;
+    ASSERT_TRUE(handHoldsOf(scratch.path("QuoitSiteSwap"), &holds, &why)) << c.siteswap << " " << c.options[0] << ": " << why;
+    ASSERT_FALSE(holds.emptyShare.empty());
+    for (double share : holds.emptyShare) EXPECT_NEAR(share, c.share, 0.01) << c.siteswap << " " << c.options[0];
+    EXPECT_LT(holds.overlap, 1e-6) << c.siteswap << " " << c.options[0];
+  }
 }
 
 TEST(KovexOptions, PassingJugglersFaceEachOther) {

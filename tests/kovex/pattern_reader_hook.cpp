@@ -2,7 +2,10 @@
 // counts, and how the camera it sets shows the jugglers.
 #include "pattern_reader_hook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/viewrecords.h"
 #include "pattern/objectpaths.h"
@@ -59,6 +62,32 @@ bool jugglersInView(const std::string &path, std::vector<JugglerInView> *view, s
     project(top, v.top);
     for (int k = 0; k < 5; k++) project(figure[k], v.figure[k]);
     view->push_back(v);
+  }
+  return true;
+}
+
+bool handHoldsOf(const std::string &path, HandHolds *holds, std::string *why) {
+  int objects = 0, count = 0;
+  if (!loadWithQuoitPatternReader(path, &objects, &count, why)) return false;
+  std::map<int, std::vector<std::pair<double, double>>> byHand;
+  for (int o = 0; o < objekte; o++)
+    for (int s = 0; s <= paraz[o]; s++) {
+      // A chain reaches a little into the cycles before and after: only one cycle counts.
+      const Flugbahn &f = flugbahn[o][s];
+      double from = std::max(f.t_from, 0.0), to = std::min(f.t_to, t_zyklus);
+      if (f.haltehand >= 0 && to > from) byHand[f.haltehand].push_back({from, to});
+    }
+  for (const auto &[hand, spans] : byHand) {
+    double held = 0;
+    for (size_t i = 0; i < spans.size(); i++) {
+      held += spans[i].second - spans[i].first;
+      for (size_t k = i + 1; k < spans.size(); k++)
+        for (int turn = -1; turn <= 1; turn++) {
+          double from = spans[k].first + turn * t_zyklus, to = spans[k].second + turn * t_zyklus;
+          holds->overlap = std::max(holds->overlap, std::min(to, spans[i].second) - std::max(from, spans[i].first));
+        }
+    }
+    holds->emptyShare.push_back(1 - held / t_zyklus);
   }
   return true;
 }

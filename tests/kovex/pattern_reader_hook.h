@@ -19,3 +19,10 @@ struct JugglerInView {
 };
 bool jugglersInView(const std::string &path, std::vector<JugglerInView> *view, std::string *why);
 
+// How the hands of the loaded file hold their objects: per hand that holds any, the share of the
+// cycle in which it holds none, and the longest time (seconds) in which two of its holds overlap.
+struct HandHolds {
+  std::vector<double> emptyShare;
+  double overlap = 0;
+};
+bool handHoldsOf(const std::string &path, HandHolds *holds, std::string *why);
