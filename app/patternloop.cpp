@@ -319,6 +319,8 @@ static bool convertSiteswap(int action, const std::string &text) {
     qMsg(QMSG_ERROR, "%s\n", localTextWith(41, SITESWAP_FILE).c_str());
   else if (code == KOVEX_NOT_JUGGLEABLE)
     notJuggleable(text, reason);
+  else if (code == KOVEX_BAD_OPTIONS && !reason.empty())
+    qMsg(QMSG_ERROR, "%s\n", localTextWith(2686, reason.c_str()).c_str());
   else if (code == 0)
     qMsg(QMSG_ERROR, "%s - %s\n", localTextWith(40, SITESWAP_FILE).c_str(), localTextWith(210, text.c_str()).c_str());
   else if (code != -1)

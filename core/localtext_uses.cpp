@@ -245,5 +245,6 @@ const LocalTextUse localTextUses[] = {
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
     {2685, "ss"},    // a siteswap the converter refused and its reason
+    {2686, "s"},     // the converter's reason for refusing its options or option files
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

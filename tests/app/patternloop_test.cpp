@@ -233,14 +233,18 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
   fs::create_directories("QuoitSiteSwap/full");
   struct Case {
     std::string name, message;
+    double ratio;  // the preference fre_ratio
   } cases[] = {
-      {"--help", "--help is not a juggleable siteswap"},
-      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap"},
-      {"fifo.pat", "Cannot read the file fifo.pat: not a regular file"},
-      {"531", "Cannot write the file QuoitSiteSwap."},
+      {"--help", "--help is not a juggleable siteswap", 0},
+      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap", 0},
+      {"532", "532 is not a juggleable siteswap: the average 10/3 is not a whole number.", 0},
+      {"fifo.pat", "Cannot read the file fifo.pat: not a regular file", 0},
+      {"3", "The siteswap converter refused its options: -r1.500000: the share of a hand's turn", 1.5},
+      {"531", "Cannot write the file QuoitSiteSwap.", 0},
   };
   for (const Case &c : cases) {
     firstLoad = 1;
+    qPrefs.fre_ratio = c.ratio;
     testing::internal::CaptureStderr();
     EXPECT_EQ(loadNamed(c.name), LOAD_CONVERSION_FAILED) << c.name;
     std::string err = testing::internal::GetCapturedStderr();

@@ -425,13 +425,22 @@ TEST(KovexOptions, BadOptionFilesAndOutputsFail) {
     const char *message;
   };
   const Case cases[] = {
-      {{"-Hmissing"}, "", 2, "cannot read the header file missing"},
+      {{"-Hmissing"}, "", 2, "cannot read the header file missing: No such file or directory"},
+      {{"-Smissing"}, "", 2, "cannot read the style file missing: No such file or directory"},
       {{"-Sstyle"}, "3 b\n3\n", 2, "style line 2: expected"},
       {{"-Sstyle"}, "3 q\n", 2, "kind-of-throw letters are"},
       // Only regular files are read: a FIFO would block, a device never end.
-      {{"-Hfifo"}, "", 2, "cannot read the header file fifo"},
-      {{"-H/dev/zero"}, "", 2, "cannot read the header file /dev/zero"},
-      {{"-S/dev/zero"}, "", 2, "cannot read the style file /dev/zero"},
+      {{"-Hfifo"}, "", 2, "cannot read the header file fifo: not a regular file"},
+      {{"-H/dev/zero"}, "", 2, "cannot read the header file /dev/zero: not a regular file"},
+      {{"-S/dev/zero"}, "", 2, "cannot read the style file /dev/zero: not a regular file"},
+      // Values the file could not use are refused, not dropped.
+      {{"-r1"}, "", 2, "-r1: the share of a hand's turn that it is empty lies from 0 up to below 1"},
+      {{"-r-0.2"}, "", 2, "-r-0.2: the share"},
+      {{"-rnan"}, "", 2, "-rnan: the share"},
+      {{"-r0.3x"}, "", 2, "-r0.3x: the share"},
+      {{"-o200"}, "", 2, "-o200: object model numbers are 0 to 199"},
+      {{"-o-1"}, "", 2, "-o-1: object model numbers"},
+      {{"-ofive"}, "", 2, "-ofive: object model numbers"},
   };
   for (const Case &c : cases) {
     Scratch scratch;
