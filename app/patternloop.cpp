@@ -4,12 +4,14 @@
 #include "app/patternloop.h"
 
 #include <GL/freeglut.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -138,14 +140,15 @@ std::string converterOptionText(int action, const char *siteswap) {
   options += " ";
   options += converterOptions;
   if (qPrefs.sym) options += " -s";
-  // The converter takes the last hand option it is given, so the preference's hand count is left
-  // out when the user named the hands on the command line ("quoit --m4 531").
+  // The converter takes the last hand option it is given, so the preferences' hand and person
+  // counts are left out when the user named the hands on the command line ("quoit --m4 531").
   bool preferredHands = !userNamesTheHands();
   if (preferredHands && qPrefs.multihand > 2)
     options += formatText(" -m%d", qPrefs.multihand);
   else if (preferredHands && qPrefs.multihand == 2)
     options += " -p1";
-  if (qPrefs.q2_persons > 1 && qPrefs.current == 2) options += formatText(" -p%d", qPrefs.q2_persons);
+  if (preferredHands && qPrefs.q2_persons > 1 && qPrefs.current == 2)
+    options += formatText(" -p%d", qPrefs.q2_persons);
   if (strchr(siteswap, '2') && !strchr(siteswap, '1') && qPrefs.hold && qPrefs.multihand <= 2) options += " -l";
   return options;
 }
@@ -184,44 +187,94 @@ std::string converterProgram(const char *name) {
   return isExecutable(home) ? home : std::string();
 }
 
-int runConverter(const std::string &program, const std::vector<std::string> &arguments) {
+enum { MAX_CONVERTER_ERRORS = 4096 };
+
+// Moves what the converter has written to its error pipe so far into `errors`, up to the limit;
+// the rest is read and dropped, so that the converter never blocks on a full pipe.
+static void drainErrorPipe(int fd, std::string *errors) {
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+    size_t room = errors->size() < MAX_CONVERTER_ERRORS ? MAX_CONVERTER_ERRORS - errors->size() : 0;
+    errors->append(buffer, std::min(size_t(n), room));
+  }
+}
+
+// Starts the program, its standard error into the pipe's write end when there is one.
+static int spawnConverter(const std::string &program, std::vector<char *> &argv, int errorFd, pid_t *child) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+  int error = posix_spawn(child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
+}
+
+int runConverter(const std::string &program, const std::vector<std::string> &arguments, std::string *errors) {
   std::vector<char *> argv{const_cast<char *>(program.c_str())};
   for (const std::string &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
   fflush(nullptr);
+  int pipeFds[2] = {-1, -1};
+  if (errors && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) pipeFds[0] = pipeFds[1] = -1;
   pid_t child = -1;
-  int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  int error = spawnConverter(program, argv, pipeFds[1], &child);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
   if (error != 0) {
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
     qMsg(QMSG_ERROR, "starting %s returned -1: Error %d: %s\n", program.c_str(), error, strerror(error));
     return -1;
   }
-  int status = 0;
+  int status = 0, code = -1;
   for (int waited = 0;; waited += 10) {
+    if (pipeFds[0] >= 0) drainErrorPipe(pipeFds[0], errors);
     pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) return -1;
+    if (done == child) {
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
     if (waited >= converterTimeLimitMs) {
       kill(child, SIGKILL);
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
       }
       qMsg(QMSG_ERROR, localText(238), program.c_str(), converterTimeLimitMs / 1000);
-      return -1;
+      break;
     }
     qSleep(10);
   }
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  qMsg(QMSG_DEBUG, "%s exited with status %d\n", program.c_str(), code);
+  if (pipeFds[0] >= 0) {
+    drainErrorPipe(pipeFds[0], errors);
+    close(pipeFds[0]);
+    fputs(errors->c_str(), stderr);
+  }
+  if (code != -1) qMsg(QMSG_DEBUG, "%s exited with status %d\n", program.c_str(), code);
   return code;
 }
 
+std::string converterReason(const std::string &errors, const std::string &siteswap) {
+  static const std::string mark = "kovex: ";
+  std::string reason;
+  size_t at = 0;
+  while (at < errors.size()) {
+    size_t end = errors.find('\n', at);
+    if (end == std::string::npos) end = errors.size();
+    if (errors.compare(at, mark.size(), mark) == 0) reason = errors.substr(at + mark.size(), end - at - mark.size());
+    at = end + 1;
+  }
+  if (reason.compare(0, siteswap.size() + 2, siteswap + ": ") == 0) reason.erase(0, siteswap.size() + 2);
+  return reason;
+}
+
 // Runs a converter found by name; its exit status, or -1 after a report when it is missing.
-static int runNamedConverter(const char *name, const std::vector<std::string> &arguments) {
+static int runNamedConverter(const char *name, const std::vector<std::string> &arguments,
+                             std::string *errors = nullptr) {
   std::string program = converterProgram(name);
   if (program.empty()) {
     qMsg(QMSG_ERROR, "%s\n", localTextWith(40, name).c_str());
     return -1;
   }
-  return runConverter(program, arguments);
+  return runConverter(program, arguments, errors);
 }
 
 // The Boston-Mess pass over the converted file; when it fails the unconverted file is kept.
@@ -236,6 +289,14 @@ static void runPatconv() {
   }
 }
 
+// A siteswap the converter refused, with its reason when it gave one.
+static void notJuggleable(const std::string &text, const std::string &reason) {
+  if (reason.empty())
+    qMsg(QMSG_ERROR, "%s\n", localTextWith(210, text.c_str()).c_str());
+  else
+    qMsg(QMSG_ERROR, "%s\n", formatText(localTextLine(2685).c_str(), text.c_str(), reason.c_str()).c_str());
+}
+
 // Exit statuses of kovex besides 0.
 enum { KOVEX_NOT_JUGGLEABLE = 1, KOVEX_BAD_OPTIONS = 2, KOVEX_WRITE_FAILED = 3 };
 
@@ -244,7 +305,8 @@ enum { KOVEX_NOT_JUGGLEABLE = 1, KOVEX_BAD_OPTIONS = 2, KOVEX_WRITE_FAILED = 3 }
 static bool convertSiteswap(int action, const std::string &text) {
   std::string options = converterOptionText(action, text.c_str());
   if (qPrefs.show_scmd) qMsg(SHOW_COMMAND_LEVEL, "%s\n", converterCommandLine(options, text.c_str()).c_str());
-  int code = runNamedConverter("kovex", converterArguments(options, text.c_str()));
+  std::string errors;
+  int code = runNamedConverter("kovex", converterArguments(options, text.c_str()), &errors);
   if (code == 0 && fileExists(SITESWAP_FILE)) {
     currentPatternFile = SITESWAP_FILE;
     if (qPrefs.ss_opt == 3) runPatconv();
@@ -252,9 +314,14 @@ static bool convertSiteswap(int action, const std::string &text) {
     convertedSiteswap = {text, currentPatternFile};
     return true;
   }
+  std::string reason = converterReason(errors, text);
   if (code == KOVEX_WRITE_FAILED)
     qMsg(QMSG_ERROR, "%s\n", localTextWith(41, SITESWAP_FILE).c_str());
-  else if (code == 0 || code == KOVEX_NOT_JUGGLEABLE)
+  else if (code == KOVEX_NOT_JUGGLEABLE)
+    notJuggleable(text, reason);
+  else if (code == KOVEX_BAD_OPTIONS && !reason.empty())
+    qMsg(QMSG_ERROR, "%s\n", localTextWith(2686, reason.c_str()).c_str());
+  else if (code == 0)
     qMsg(QMSG_ERROR, "%s - %s\n", localTextWith(40, SITESWAP_FILE).c_str(), localTextWith(210, text.c_str()).c_str());
   else if (code != -1)
     qMsg(QMSG_ERROR, localText(15), code, "kovex");

@@ -33,5 +33,10 @@ std::vector<std::string> converterArguments(const std::string &options, const ch
 // neither is executable.
 std::string converterProgram(const char *name);
 // Starts a program with an argument vector (never through a shell) and waits for it: its exit
-// status, or -1 when it could not be started or did not exit normally.
-int runConverter(const std::string &program, const std::vector<std::string> &arguments);
+// status, or -1 when it could not be started or did not exit normally. With `errors` its standard
+// error output is kept there (the first 4 KiB) and also passed on to the program's own.
+int runConverter(const std::string &program, const std::vector<std::string> &arguments,
+                 std::string *errors = nullptr);
+// The converter's reason why a siteswap cannot be juggled, from its error output: its last
+// "kovex: " line without that and without the siteswap in front; empty when there is none.
+std::string converterReason(const std::string &errors, const std::string &siteswap);

@@ -244,6 +244,8 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2685, "ss"},    // a siteswap the converter refused and its reason
+    {2686, "s"},     // the converter's reason for refusing its options or option files
     {2715, "s"},     // the pattern file the walking editor saved its keyframes into
     {2716, ""},      // the siteswap field of the start-notation dialog
     {2717, ""},      // the start-sequence field of the start-notation dialog

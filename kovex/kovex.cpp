@@ -19,6 +19,7 @@ const int EXIT_NOT_JUGGLEABLE = 1;
 const int EXIT_USAGE = 2;
 const int EXIT_WRITE = 3;
 const size_t MAX_LIST_LINE = 500;  // longest line the list reader takes
+const int MODEL_COUNT = 200;       // object models the pattern reader has slots for
 
 struct Settings {
   bool quiet = false;
@@ -50,12 +51,13 @@ void printHelp() {
       "Options:\n"
       "  -q           quiet: print nothing but errors\n"
       "  -n           accepted for the main program, changes nothing\n"
-      "  -r<ratio>    share of a hand's turn that it is empty (0 < ratio < 1), written as dwell\n"
+      "  -r<ratio>    share of a hand's turn that it is empty (0 < ratio < 1), written as dwell;\n"
+      "               0 keeps the pattern reader's dwell\n"
       "  -H<file>     header entries copied into the pattern file; a juggler block there\n"
       "               (p, P or j) replaces kovex's own\n"
       "  -S<file>     throw styles, lines \"<throw> <letters>\": kind-of-throw letters (ABCSabcdfrst)\n"
       "               for every throw of that value, e.g. \"3 b\"\n"
-      "  -o<model>    object model number for every object (0 keeps the default)\n"
+      "  -o<model>    object model number for every object, 0 to 199 (0 keeps the default)\n"
       "  -s           mirrored: every juggler starts with the left hand\n"
       "  -m<hands>    a vanilla siteswap is thrown by that many hands in turn (even, 2 to 40),\n"
       "               two per juggler; hand k is juggler k's right hand, k + jugglers the left\n"
@@ -105,13 +107,15 @@ void readOption(const char *arg, Settings *s) {
     case 'r': {
       char *end = nullptr;
       double r = strtod(value, &end);
-      if (end == value || *end != '\0') warn(*s, std::string("option ") + arg + " ignored: not a number");
-      else s->file.freeRatio = r;
+      if (end == value || *end != '\0' || !(r >= 0 && r < 1))
+        quit(EXIT_USAGE, std::string(arg) + ": the share of a hand's turn that it is empty lies from 0 up to below 1");
+      s->file.freeRatio = r;
       break;
     }
     case 'o':
-      if (!readInt(value, &n)) warn(*s, std::string("option ") + arg + " ignored: not a number");
-      else s->file.objectModel = n;
+      if (!readInt(value, &n) || n < 0 || n >= MODEL_COUNT)
+        quit(EXIT_USAGE, std::string(arg) + format(": object model numbers are 0 to %d", MODEL_COUNT - 1));
+      s->file.objectModel = n;
       break;
     case 'm':
     case 'p':
@@ -153,7 +157,8 @@ bool readLines(const std::string &path, std::vector<std::string> *lines) {
 // The header file's lines up to one that begins with '*' (which would end the header).
 void loadHeaderFile(Settings *s) {
   std::vector<std::string> lines;
-  if (!readLines(s->headerFile, &lines)) quit(EXIT_USAGE, "cannot read the header file " + s->headerFile);
+  if (!readLines(s->headerFile, &lines))
+    quit(EXIT_USAGE, "cannot read the header file " + s->headerFile + ": " + fileErrorReason(errno));
   for (const std::string &line : lines) {
     if (!line.empty() && line[0] == '*') break;
     s->file.headerText += line + "\n";
@@ -162,7 +167,8 @@ void loadHeaderFile(Settings *s) {
 
 void loadStyleFile(Settings *s) {
   std::vector<std::string> lines;
-  if (!readLines(s->styleFile, &lines)) quit(EXIT_USAGE, "cannot read the style file " + s->styleFile);
+  if (!readLines(s->styleFile, &lines))
+    quit(EXIT_USAGE, "cannot read the style file " + s->styleFile + ": " + fileErrorReason(errno));
   for (size_t i = 0; i < lines.size(); i++) {
     std::string where = s->styleFile + " line " + std::to_string(i + 1);
     char throwChar = 0;

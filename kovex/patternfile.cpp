@@ -121,15 +121,19 @@ bool fitsTheReader(const PatternBody &body, int jugglers, std::string *error) {
   return true;
 }
 
-// True when a line of the header begins with one of the entry letters.
+// True when the header holds an entry of one of the letters. The pattern reader takes entries
+// one after the other, several on a line if need be: a word that begins with the letter is the
+// entry, and "!", "%" and "@" take the rest of their line.
 bool headerHasEntry(const std::string &header, const char *letters) {
   size_t pos = 0;
-  while (pos < header.size()) {
-    size_t end = header.find('\n', pos);
-    if (end == std::string::npos) end = header.size();
-    size_t first = header.find_first_not_of(" \t", pos);
-    if (first < end && header[first] != '\0' && strchr(letters, header[first])) return true;
-    pos = end + 1;
+  while ((pos = header.find_first_not_of(" \t\r\n", pos)) != std::string::npos) {
+    char c = header[pos];
+    if (strchr("!%@", c)) {
+      pos = header.find('\n', pos);
+      continue;
+    }
+    if (c != '\0' && strchr(letters, c)) return true;
+    pos = header.find_first_of(" \t\r\n", pos);
   }
   return false;
 }
@@ -170,16 +174,33 @@ std::string jugglerBlock(const std::vector<Spot> &spots) {
 
 bool dwellGiven(const PatternFileOptions &options) { return options.freeRatio > 0 && options.freeRatio < 1; }
 
+// Takts between two throws of one hand: two, or the hands in turn of a vanilla siteswap.
+int handTurn(const Siteswap &p) { return p.sync || p.passing ? 2 : 2 * p.jugglers; }
+
+// The reader holds an object (2 l - 1) takts before each throw, so a hand whose turn is m takts
+// is empty for the share r of it with l = (m (1 - r) + 1) / 2.
 double dwellOf(const Siteswap &p, const PatternFileOptions &options) {
   if (!dwellGiven(options)) return READER_DWELL;
-  int turn = p.sync || p.passing ? 2 : 2 * p.jugglers;
-  return turn * (1 - options.freeRatio);
+  return (handTurn(p) * (1 - options.freeRatio) + 1) / 2;
+}
+
+// A throw of v takts flies v - 2 l + 1 takts: the lowest throw must still leave the hand. A 1 is
+// handed over, not thrown, and so is a 2 shown held.
+bool dwellLeavesFlights(const Siteswap &p, const PatternFileOptions &options, std::string *error) {
+  if (!dwellGiven(options)) return true;
+  int lowest = 0;
+  for (const SiteswapThrow &t : p.throws)
+    if (t.value > (options.holds ? 2 : 1) && (lowest == 0 || t.value < lowest)) lowest = t.value;
+  if (lowest == 0 || lowest - 2 * dwellOf(p, options) + 1 > 0) return true;
+  *error = format("a hand empty for %.2f of its turn of %d beats holds its %d throws longer than they last",
+                  options.freeRatio, handTurn(p), lowest);
+  return false;
 }
 
 // The highest point of the pattern: the apex of its highest throw, timed as the pattern reader
-// times a flight of v beats ((v - 2 dwell + 2) beats in the air), or the figures' height.
+// times a flight of v beats ((v - 2 dwell + 1) beats in the air), or the figures' height.
 double patternTop(const Siteswap &p, double dwell) {
-  double flight = std::max(0.0, (p.maxValue - 2 * dwell + 2) * BEAT);
+  double flight = std::max(0.0, (p.maxValue - 2 * dwell + 1) * BEAT);
   return std::max(FIGURE_HEIGHT, HAND_HEIGHT + GRAVITY * flight * flight / 8) + PROP_LENGTH;
 }
 
@@ -190,6 +211,131 @@ void centreOf(const std::vector<Spot> &spots, double centre[2]) {
     centre[0] += s.x / spots.size();
     centre[1] += s.y / spots.size();
   }
+}
+
+// The renderer's view opens 0.15 m up and down at its near plane, which lies zoom millimetres
+// ahead of the eye; the default window is 640 x 480. A little room is left at the edges.
+const double ZOOM = 300, WIDE_ZOOM = 100, ROOM = 0.95, ASPECT = 640.0 / 480;
+const double BODY_BACK = 0.4;    // a figure's body stands this far behind its spot, where its hands juggle
+const double BODY_WIDTH = 0.3;   // half the width of a figure's body
+const double HEAD_HEIGHT = 1.8;  // top of a figure's head
+const double LEVEL_VIEW = 1.45;  // a solo camera looks a little down when the pattern lets it
+const double FIGURE_SHARE = 0.35; // share of the window's height a solo figure should fill at least
+const double EYE_HEIGHT = 1.0;    // a solo camera looking up stays at least this high
+const double HAND_DEPTH = 0.3;    // the hands move this far ahead of and behind the spot
+const double APEX_WIDTH = 0.35;   // the highest throws peak between the hands
+
+struct Camera {
+  double azimuth, elevation, zoom, look[3];
+  double distance;
+};
+
+struct Point {
+  double p[3];
+};
+
+// The points the window must show of each juggler: its body behind its spot from the floor to
+// the figure's height; its hands at the spot, reaching aside and up and down with a club; the top
+// of the highest throw between its hands.
+std::vector<Point> framedPoints(const std::vector<Spot> &spots, double top) {
+  std::vector<Point> points;
+  for (const Spot &s : spots) {
+    double h = s.heading * PI / 180, along[2] = {std::cos(h), std::sin(h)}, aside[2] = {-along[1], along[0]};
+    auto at = [&](double forward, double sideways, double z) {
+      points.push_back({{s.x + forward * along[0] + sideways * aside[0], s.y + forward * along[1] + sideways * aside[1], z}});
+    };
+    for (double a : {-1.0, 1.0})
+      for (double b : {-1.0, 1.0}) {
+        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, 0);
+        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, FIGURE_HEIGHT);
+        at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT - PROP_LENGTH);
+        at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT + PROP_LENGTH);
+        at(a * HAND_DEPTH, b * APEX_WIDTH, top);
+      }
+  }
+  return points;
+}
+
+// The camera's axes: forward along the view, side to the right across the window, up.
+void cameraAxes(const Camera &c, double forward[3], double side[3], double up[3]) {
+  double se = std::sin(c.elevation), ce = std::cos(c.elevation), sa = std::sin(c.azimuth), ca = std::cos(c.azimuth);
+  double f[3] = {-se * ca, -se * sa, -ce}, s[3] = {-sa, ca, 0};
+  double u[3] = {s[1] * f[2], -s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+  for (int i = 0; i < 3; i++) {
+    forward[i] = f[i];
+    side[i] = s[i];
+    up[i] = u[i];
+  }
+}
+
+// The shortest camera distance from the look-at point at which every point is in the window.
+// Moving the eye along the view leaves a point's offsets across it: each point asks for its
+// offset over the view's slope, less how far it lies beyond the look-at point.
+double framingDistance(const std::vector<Point> &points, const Camera &c) {
+  double forward[3], side[3], up[3];
+  cameraAxes(c, forward, side, up);
+  double slopeUp = 150 / c.zoom * ROOM, slopeSide = slopeUp * ASPECT;
+  double distance = 0.5;
+  for (const Point &point : points) {
+    double q[3] = {point.p[0] - c.look[0], point.p[1] - c.look[1], point.p[2] - c.look[2]};
+    double across = q[0] * side[0] + q[1] * side[1];
+    double high = q[0] * up[0] + q[1] * up[1] + q[2] * up[2];
+    double beyond = q[0] * forward[0] + q[1] * forward[1] + q[2] * forward[2];
+    distance = std::max({distance, std::fabs(across) / slopeSide - beyond, std::fabs(high) / slopeUp - beyond});
+  }
+  return distance;
+}
+
+// Height of a point in the window, from -1 at its bottom to 1 at its top.
+double windowHeight(const Camera &c, const double point[3]) {
+  double forward[3], side[3], up[3];
+  cameraAxes(c, forward, side, up);
+  double q[3];
+  for (int i = 0; i < 3; i++) q[i] = point[i] - (c.look[i] - c.distance * forward[i]);
+  double depth = q[0] * forward[0] + q[1] * forward[1] + q[2] * forward[2];
+  return (q[0] * up[0] + q[1] * up[1] + q[2] * up[2]) / depth * c.zoom / 150;
+}
+
+// Share of the window's height that the figure at the spot fills, feet to head.
+double figureShare(const Camera &c, const Spot &s) {
+  double h = s.heading * PI / 180, x = s.x - BODY_BACK * std::cos(h), y = s.y - BODY_BACK * std::sin(h);
+  double feet[3] = {x, y, 0}, head[3] = {x, y, HEAD_HEIGHT};
+  return (windowHeight(c, head) - windowHeight(c, feet)) / 2;
+}
+
+// The camera's eye.
+double eyeHeight(const Camera &c) { return c.look[2] + c.distance * std::cos(c.elevation); }
+
+// A camera in front of a solo juggler. A high throw leaves a figure framed from afar small, so the
+// camera looks up at it from lower down, with a wider lens if need be, until the figure fills
+// FIGURE_SHARE of the window: the narrowest lens that does, with the view nearest to level and an
+// eye no lower than EYE_HEIGHT, at the look-at height that lets the camera come closest.
+Camera soloCamera(const Spot &s, double top) {
+  std::vector<Point> points = framedPoints({s}, top);
+  double h = s.heading * PI / 180;
+  Camera best{h, LEVEL_VIEW, ZOOM, {s.x - BODY_BACK / 2 * std::cos(h), s.y - BODY_BACK / 2 * std::sin(h), top / 2}, 0};
+  double bestShare = -1;
+  for (double zoom = ZOOM; zoom >= WIDE_ZOOM; zoom -= 10)
+    for (int step = 0; step <= 120; step++) {
+      Camera c = best;
+      c.zoom = zoom;
+      c.elevation = LEVEL_VIEW + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 0.01;
+      c.distance = 1e9;
+      for (double z = 0.5; z <= top; z += 0.05) {
+        Camera at = c;
+        at.look[2] = z;
+        at.distance = framingDistance(points, at);
+        if (at.distance < c.distance) c = at;
+      }
+      double share = figureShare(c, s);
+      if (eyeHeight(c) < EYE_HEIGHT) continue;
+      if (share >= FIGURE_SHARE) return c;
+      if (share > bestShare) {
+        best = c;
+        bestShare = share;
+      }
+    }
+  return best;
 }
 
 // The azimuth (whole degrees) from which the jugglers stand widest apart across the window: the
@@ -213,42 +359,20 @@ double spreadingAzimuth(const std::vector<Spot> &spots) {
   return best;
 }
 
-// The renderer's view opens 0.15 m up and down at its near plane, which lies zoom millimetres
-// ahead of the eye; the default window is 640 x 480. A little room is left at the edges.
-const double ZOOM = 300, SLOPE_UP = 150 / ZOOM * 0.9, SLOPE_SIDE = SLOPE_UP * 640 / 480;
-
-// The shortest camera distance from the look-at point at which every juggler, with its reach, from
-// the floor up to the top is in the window. Moving the eye along the view leaves a point's offsets
-// across it: each point asks for its offset over the view's slope, less how far it lies beyond
-// the look-at point.
-double framingDistance(const std::vector<Spot> &spots, const double look[3], double top, double azimuth,
-                       double elevation) {
-  double se = std::sin(elevation), ce = std::cos(elevation), sa = std::sin(azimuth), ca = std::cos(azimuth);
-  double forward[3] = {-se * ca, -se * sa, -ce}, side[3] = {-sa, ca, 0};
-  double up[3] = {side[1] * forward[2], -side[0] * forward[2], side[0] * forward[1] - side[1] * forward[0]};
-  double distance = 0.5;
-  for (const Spot &s : spots)
-    for (int corner = 0; corner < 8; corner++) {
-      double q[3] = {s.x + (corner & 1 ? REACH : -REACH) - look[0], s.y + (corner & 2 ? REACH : -REACH) - look[1],
-                     (corner & 4 ? top : 0) - look[2]};
-      double across = q[0] * side[0] + q[1] * side[1];
-      double high = q[0] * up[0] + q[1] * up[1] + q[2] * up[2];
-      double beyond = q[0] * forward[0] + q[1] * forward[1] + q[2] * forward[2];
-      distance = std::max({distance, std::fabs(across) / SLOPE_SIDE - beyond, std::fabs(high) / SLOPE_UP - beyond});
-    }
-  return distance;
+// A camera a little above several jugglers (higher for more than two, so that those across the
+// circle stand above those in front), looking at their middle.
+Camera groupCamera(const std::vector<Spot> &spots, double top) {
+  Camera c{spreadingAzimuth(spots), spots.size() > 2 ? 1.2 : 1.4, ZOOM, {0, 0, top / 2}, 0};
+  centreOf(spots, c.look);
+  c.distance = framingDistance(framedPoints(spots, top), c);
+  return c;
 }
 
-// B= and G=: a camera a little above the jugglers (higher for more than two, so that those across
-// the circle stand above those in front), looking at their middle, that has every juggler and the
-// highest throw in the window.
+// B= and G=: a camera that has every juggler and the highest throw in the window.
 std::string cameraLines(const std::vector<Spot> &spots, double top) {
-  double elevation = spots.size() > 2 ? 1.2 : 1.4, azimuth = spreadingAzimuth(spots);
-  double look[3] = {0, 0, top / 2};
-  centreOf(spots, look);
-  double distance = framingDistance(spots, look, top, azimuth, elevation);
-  return format("B=%.3f,%.3f,%.2f,%.0f\nG=%.2f,%.2f,%.2f\n", azimuth, elevation, distance, ZOOM, tidy(look[0]),
-                tidy(look[1]), look[2]);
+  Camera c = spots.size() == 1 ? soloCamera(spots[0], top) : groupCamera(spots, top);
+  return format("B=%.3f,%.3f,%.2f,%.0f\nG=%.2f,%.2f,%.2f\n", c.azimuth, c.elevation, c.distance, c.zoom,
+                tidy(c.look[0]), tidy(c.look[1]), c.look[2]);
 }
 
 // The pattern reader keeps a siteswap tag only when it holds none of these characters.
@@ -303,6 +427,7 @@ bool layOut(const Siteswap &p, const PatternFileOptions &options, int repeats, P
 }  // namespace
 
 bool layOutBody(const Siteswap &p, const PatternFileOptions &options, PatternBody *body, std::string *error) {
+  if (!dwellLeavesFlights(p, options, error)) return false;
   // Every object must be thrown within the body, so the body is at least as long as the highest throw.
   int shortest = std::max(1, (p.maxValue + p.cycle - 1) / p.cycle);
   if (!layOut(p, options, shortest, body, error)) return false;
@@ -332,7 +457,7 @@ std::string patternFileText(const Siteswap &p, const PatternFileOptions &options
   if (!options.headerText.empty() && options.headerText.back() != '\n') file += "\n";
   if (!headerHasEntry(options.headerText, "pPj")) {
     std::vector<Spot> spots = jugglerSpots(p.jugglers);
-    if (p.jugglers > 1 && !headerHasEntry(options.headerText, "BG"))
+    if (!headerHasEntry(options.headerText, "BG"))
       file += cameraLines(spots, patternTop(p, dwellOf(p, options)));
     file += jugglerBlock(spots);
   }

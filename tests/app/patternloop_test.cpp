@@ -233,14 +233,18 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
   fs::create_directories("QuoitSiteSwap/full");
   struct Case {
     std::string name, message;
+    double ratio;  // the preference fre_ratio
   } cases[] = {
-      {"--help", "--help is not a juggleable siteswap"},
-      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap"},
-      {"fifo.pat", "Cannot read the file fifo.pat: not a regular file"},
-      {"531", "Cannot write the file QuoitSiteSwap."},
+      {"--help", "--help is not a juggleable siteswap", 0},
+      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap", 0},
+      {"532", "532 is not a juggleable siteswap: the average 10/3 is not a whole number.", 0},
+      {"fifo.pat", "Cannot read the file fifo.pat: not a regular file", 0},
+      {"3", "The siteswap converter refused its options: -r1.500000: the share of a hand's turn", 1.5},
+      {"531", "Cannot write the file QuoitSiteSwap.", 0},
   };
   for (const Case &c : cases) {
     firstLoad = 1;
+    qPrefs.fre_ratio = c.ratio;
     testing::internal::CaptureStderr();
     EXPECT_EQ(loadNamed(c.name), LOAD_CONVERSION_FAILED) << c.name;
     std::string err = testing::internal::GetCapturedStderr();
@@ -369,6 +373,14 @@ TEST_F(PatternLoop, ConverterOptions) {
       {"hands", [] { qPrefs.multihand = 6; }, ACTION_DIALOG, "531", " -r0.000000   -m6"},
       {"persons", [] { qPrefs.current = 2; qPrefs.q2_persons = 3; objectCountOption = -1; }, ACTION_DIALOG, "531",
        " -r0.000000   -p1 -p3"},
+      {"user's hands over list persons",
+       [] {
+         qPrefs.current = 2;
+         qPrefs.q2_persons = 3;
+         objectCountOption = -1;
+         snprintf(converterOptions, sizeof converterOptions, "-m4 ");
+       },
+       ACTION_DIALOG, "531", " -r0.000000  -m4 "},
       {"holds", [] { qPrefs.hold = 1; }, ACTION_DIALOG, "42", " -r0.000000   -p1 -l"},
       {"holds with a 1", [] { qPrefs.hold = 1; }, ACTION_DIALOG, "421", " -r0.000000   -p1"},
       {"holds with hands", [] { qPrefs.hold = 1; qPrefs.multihand = 4; }, ACTION_DIALOG, "42", " -r0.000000   -m4"},
@@ -387,6 +399,31 @@ TEST_F(PatternLoop, HugeRatioAndLongOptionsFit) {
   EXPECT_GT(options.size(), 400u);
   EXPECT_NE(options.find(std::string(98, 'w')), std::string::npos);
   EXPECT_EQ(converterArguments(options, "531").size(), 8u);
+}
+
+TEST(ConverterReason, LastKovexLineWithoutTheSiteswap) {
+  struct Case {
+    const char *errors, *siteswap, *reason;
+  } cases[] = {
+      {"kovex: 532: the average 10/3 is not a whole number\n", "532", "the average 10/3 is not a whole number"},
+      // a list names the siteswap that failed: it stays in the reason
+      {"kovex: 543: three throws land on beat 2\n", "441 543", "543: three throws land on beat 2"},
+      {"kovex: option -x ignored\nkovex: the siteswap is empty", "", "the siteswap is empty"},
+      {"kovex: 53: a longer siteswap\n", "5", "53: a longer siteswap"},
+      {"Segmentation fault\n", "3", ""},
+      {"", "3", ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(converterReason(c.errors, c.siteswap), c.reason) << c.errors;
+}
+
+TEST_F(PatternLoop, ConverterErrorsAreKept) {
+  std::string errors;
+  EXPECT_EQ(runConverter(converterProgram("kovex"), {"-q", "54"}, &errors), 1);
+  EXPECT_EQ(errors, "kovex: 54: the average 9/2 is not a whole number\n");
+  // A flood of error output neither blocks the converter nor grows without bound.
+  errors.clear();
+  EXPECT_EQ(runConverter("/bin/sh", {"-c", "head -c 1000000 /dev/zero >&2; exit 4"}, &errors), 4);
+  EXPECT_EQ(errors.size(), 4096u);
 }
 
 TEST_F(PatternLoop, ConverterProgramsAreFoundInTheHome) {

@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invalid{"[333333333]", {}, "too many objects thrown at once by one hand"},
         Invalid{std::string(2501, '3'), {}, "the pattern repeats only after 5002 beats, more than 5000"},
         Invalid{"[44]", {"-p11"}, "the pattern needs 44 hands with its multiplexes, more than 40"},
+        // four hands in turn, each empty only 0.2 of its 4 takts: held 3.2 takts, a 3 cannot fly
+        Invalid{"531", {"-m4", "-r0.2"}, "a hand empty for 0.20 of its turn of 4 beats holds its 3 throws longer than they last"},
         // one bad siteswap of a list spoils the whole list
         Invalid{"441 543", {}, "543: three throws land on beat 2"}),
     [](const testing::TestParamInfo<Invalid> &info) { return testName(info.index, info.param.siteswap); });
@@ -249,9 +251,32 @@ TEST(KovexOptions, SettingsGoIntoTheHeader) {
   Scratch scratch;
   ASSERT_EQ(scratch.kovex({"-r0.4", "-o5"}, "3").exitCode, 0);
   std::vector<std::string> header = headerOf(scratch);
-  EXPECT_TRUE(contains(header, "l=1.20"));
+  // a hand's turn of 2 takts, empty 0.4 of it: held 1.2 takts, that is 2 l - 1
+  EXPECT_TRUE(contains(header, "l=1.10"));
   EXPECT_TRUE(contains(header, "a=5"));
   EXPECT_TRUE(contains(header, "dt=0.25"));
+}
+
+// The share of its turn in which a hand is empty, as quoit's reader lays out the holds of the
+// file, is the share asked for, for hands that throw every second takt and every fourth.
+TEST(KovexOptions, EmptyShareOfTheHandsTurn) {
+  struct Case {
+    const char *siteswap;
+    std::vector<std::string> options;
+    double share;
+  } cases[] = {{"3", {"-r0.3"}, 0.3},          {"3", {"-r0.2"}, 0.2},         {"3", {"-r0.75"}, 0.75},
+               {"3", {"-r0.5", "-m4"}, 0.5},   {"534", {"-r0.6", "-m4"}, 0.6}, {"(4,4)", {"-r0.4"}, 0.4},
+               {"<3p|3p>", {"-r0.25"}, 0.25}, {"3", {"-r0.6", "-p3"}, 0.6}};
+  for (const Case &c : cases) {
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex(c.options, c.siteswap).exitCode, 0) << c.siteswap;
+    HandHolds holds;
+    std::string why;
+    ASSERT_TRUE(handHoldsOf(scratch.path("QuoitSiteSwap"), &holds, &why)) << c.siteswap << " " << c.options[0] << ": " << why;
+    ASSERT_FALSE(holds.emptyShare.empty());
+    for (double share : holds.emptyShare) EXPECT_NEAR(share, c.share, 0.01) << c.siteswap << " " << c.options[0];
+    EXPECT_LT(holds.overlap, 1e-6) << c.siteswap << " " << c.options[0];
+  }
 }
 
 TEST(KovexOptions, PassingJugglersFaceEachOther) {
@@ -269,8 +294,19 @@ size_t countStarting(const std::vector<std::string> &lines, const std::string &s
                                [&](const std::string &line) { return line.rfind(start, 0) == 0; });
 }
 
+// Every point of each juggler's figure and the highest throw above it lie inside the window.
+void expectAllInView(const std::vector<JugglerInView> &view, const std::string &siteswap) {
+  for (size_t j = 0; j < view.size(); j++) {
+    std::vector<const double *> points{view[j].feet, view[j].head, view[j].top};
+    for (const double *p : view[j].figure) points.push_back(p);
+    for (const double *p : points)
+      for (int axis = 0; axis < 2; axis++)
+        EXPECT_LT(std::fabs(p[axis]), 1.0) << siteswap << ": juggler " << j + 1 << " axis " << axis;
+  }
+}
+
 // A pattern of several jugglers brings a camera that shows every juggler from its feet to the
-// highest throw above it, each apart from the others; a solo pattern keeps the program's own camera.
+// highest throw above it, each apart from the others.
 TEST(KovexCamera, SeveralJugglersAreAllInViewAndApart) {
   struct Case {
     const char *siteswap;
@@ -291,32 +327,55 @@ TEST(KovexCamera, SeveralJugglersAreAllInViewAndApart) {
     std::string why;
     ASSERT_TRUE(jugglersInView(scratch.path("QuoitSiteSwap"), &view, &why)) << why;
     ASSERT_GE(view.size(), 2u) << c.siteswap;
-    for (size_t j = 0; j < view.size(); j++)
-      for (const double *p : {view[j].feet, view[j].head, view[j].top})
-        for (int axis = 0; axis < 2; axis++)
-          EXPECT_LT(std::fabs(p[axis]), 1.0) << c.siteswap << ": juggler " << j + 1 << " axis " << axis;
+    expectAllInView(view, c.siteswap);
     // Two heads (some 20 pixels wide) at least two heads apart on the window's 640 x 480 pixels.
     for (size_t j = 0; j < view.size(); j++)
       for (size_t k = j + 1; k < view.size(); k++)
         EXPECT_GT(std::hypot((view[j].head[0] - view[k].head[0]) * 320, (view[j].head[1] - view[k].head[1]) * 240), 40)
             << c.siteswap << ": jugglers " << j + 1 << ", " << k + 1;
   }
-  Scratch solo;
-  ASSERT_EQ(solo.kovex({}, "531").exitCode, 0);
-  std::vector<std::string> header = headerOf(solo);
-  EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), 0u);
+}
+
+// A solo pattern brings a camera too: the figure and the highest throw fill the window, low
+// throws and high ones alike, and the figure is at least a third of the window's height.
+TEST(KovexCamera, SoloJugglerFillsTheWindow) {
+  for (const char *siteswap : {"3", "531", "97531", "(4,4)", "[43]14"}) {
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex({}, siteswap).exitCode, 0) << siteswap;
+    std::vector<std::string> header = headerOf(scratch);
+    EXPECT_EQ(countStarting(header, "B="), 1u) << siteswap;
+    EXPECT_EQ(countStarting(header, "G="), 1u) << siteswap;
+    std::vector<JugglerInView> view;
+    std::string why;
+    ASSERT_TRUE(jugglersInView(scratch.path("QuoitSiteSwap"), &view, &why)) << why;
+    ASSERT_EQ(view.size(), 1u) << siteswap;
+    expectAllInView(view, siteswap);
+    EXPECT_GE((view[0].head[1] - view[0].feet[1]) / 2, 1.0 / 3) << siteswap;
+  }
 }
 
 // A header file with its own camera or its own jugglers keeps them: kovex adds no camera, which
 // would either fight the file's or frame jugglers standing elsewhere.
 TEST(KovexCamera, HeaderFileCameraOrJugglersWin) {
-  for (const char *entries : {"B=0.5,1.2,4,60\n", "G=0,1,1\n", "p 0  -1 0.3 1  -1 -0.3 1\n  180  1 -0.3 1  1 0.3 1\n"}) {
-    Scratch scratch;
-    childprocess::writeFile(scratch.path("header"), entries);
-    ASSERT_EQ(scratch.kovex({"-H" + scratch.path("header")}, "<3p|3p>").exitCode, 0) << entries;
-    std::vector<std::string> header = headerOf(scratch);
-    EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), entries[1] == '=' ? 1u : 0u) << entries;
-  }
+  struct Case {
+    const char *entries;
+    size_t cameraLines;  // lines that begin with B= or G= in the converted file
+  } cases[] = {{"B=0.5,1.2,4,60\n", 1},
+               {"G=0,1,1\n", 1},
+               // entries share a line as the pattern reader allows
+               {"dt=0.25 B=0.5,1.2,4,60\n", 0},
+               {"g=9.81\tG=0,1,1\n", 0},
+               {"p 0  -1 0.3 1  -1 -0.3 1\n  180  1 -0.3 1  1 0.3 1\n", 0},
+               // a comment's words are no entries: kovex writes its own camera
+               {"% B=1,1,1,1 would be a camera\n", 2}};
+  for (const Case &c : cases)
+    for (const char *siteswap : {"<3p|3p>", "3"}) {
+      Scratch scratch;
+      childprocess::writeFile(scratch.path("header"), c.entries);
+      ASSERT_EQ(scratch.kovex({"-H" + scratch.path("header")}, siteswap).exitCode, 0) << c.entries;
+      std::vector<std::string> header = headerOf(scratch);
+      EXPECT_EQ(countStarting(header, "B=") + countStarting(header, "G="), c.cameraLines) << c.entries << siteswap;
+    }
 }
 
 TEST(KovexOptions, HoldsShowTwosInTheHand) {
@@ -366,13 +425,22 @@ TEST(KovexOptions, BadOptionFilesAndOutputsFail) {
     const char *message;
   };
   const Case cases[] = {
-      {{"-Hmissing"}, "", 2, "cannot read the header file missing"},
+      {{"-Hmissing"}, "", 2, "cannot read the header file missing: No such file or directory"},
+      {{"-Smissing"}, "", 2, "cannot read the style file missing: No such file or directory"},
       {{"-Sstyle"}, "3 b\n3\n", 2, "style line 2: expected"},
       {{"-Sstyle"}, "3 q\n", 2, "kind-of-throw letters are"},
       // Only regular files are read: a FIFO would block, a device never end.
-      {{"-Hfifo"}, "", 2, "cannot read the header file fifo"},
-      {{"-H/dev/zero"}, "", 2, "cannot read the header file /dev/zero"},
-      {{"-S/dev/zero"}, "", 2, "cannot read the style file /dev/zero"},
+      {{"-Hfifo"}, "", 2, "cannot read the header file fifo: not a regular file"},
+      {{"-H/dev/zero"}, "", 2, "cannot read the header file /dev/zero: not a regular file"},
+      {{"-S/dev/zero"}, "", 2, "cannot read the style file /dev/zero: not a regular file"},
+      // Values the file could not use are refused, not dropped.
+      {{"-r1"}, "", 2, "-r1: the share of a hand's turn that it is empty lies from 0 up to below 1"},
+      {{"-r-0.2"}, "", 2, "-r-0.2: the share"},
+      {{"-rnan"}, "", 2, "-rnan: the share"},
+      {{"-r0.3x"}, "", 2, "-r0.3x: the share"},
+      {{"-o200"}, "", 2, "-o200: object model numbers are 0 to 199"},
+      {{"-o-1"}, "", 2, "-o-1: object model numbers"},
+      {{"-ofive"}, "", 2, "-ofive: object model numbers"},
   };
   for (const Case &c : cases) {
     Scratch scratch;

@@ -2,7 +2,10 @@
 // counts, and how the camera it sets shows the jugglers.
 #include "pattern_reader_hook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/viewrecords.h"
 #include "pattern/objectpaths.h"
@@ -45,12 +48,46 @@ bool jugglersInView(const std::string &path, std::vector<JugglerInView> *view, s
   if (!loadWithQuoitPatternReader(path, &objects, &count, why)) return false;
   for (int j = 0; j < count; j++) {
     const double *p = quoitPos[j].position;
-    double feet[3] = {p[0], p[1], p[2]}, head[3] = {p[0], p[1], p[2] + 1.8}, top[3] = {p[0], p[1], maxheight};
+    double along[2] = {cos(quoitPos[j].ZWinkel), sin(quoitPos[j].ZWinkel)}, side[2] = {-along[1], along[0]};
+    double body[2] = {p[0] - 0.4 * along[0], p[1] - 0.4 * along[1]};
+    double feet[3] = {body[0], body[1], p[2]}, head[3] = {body[0], body[1], p[2] + 1.8}, top[3] = {p[0], p[1], maxheight};
+    double figure[5][3] = {{body[0] + 0.25 * side[0], body[1] + 0.25 * side[1], p[2]},
+                           {body[0] - 0.25 * side[0], body[1] - 0.25 * side[1], p[2]},
+                           {head[0], head[1], head[2]},
+                           {p[0] + 0.35 * side[0], p[1] + 0.35 * side[1], p[2] + 1.0},
+                           {p[0] - 0.35 * side[0], p[1] - 0.35 * side[1], p[2] + 1.0}};
     JugglerInView v;
     project(feet, v.feet);
     project(head, v.head);
     project(top, v.top);
+    for (int k = 0; k < 5; k++) project(figure[k], v.figure[k]);
     view->push_back(v);
+  }
+  return true;
+}
+
+bool handHoldsOf(const std::string &path, HandHolds *holds, std::string *why) {
+  int objects = 0, count = 0;
+  if (!loadWithQuoitPatternReader(path, &objects, &count, why)) return false;
+  std::map<int, std::vector<std::pair<double, double>>> byHand;
+  for (int o = 0; o < objekte; o++)
+    for (int s = 0; s <= paraz[o]; s++) {
+      // A chain reaches a little into the cycles before and after: only one cycle counts.
+      const Flugbahn &f = flugbahn[o][s];
+      double from = std::max(f.t_from, 0.0), to = std::min(f.t_to, t_zyklus);
+      if (f.haltehand >= 0 && to > from) byHand[f.haltehand].push_back({from, to});
+    }
+  for (const auto &[hand, spans] : byHand) {
+    double held = 0;
+    for (size_t i = 0; i < spans.size(); i++) {
+      held += spans[i].second - spans[i].first;
+      for (size_t k = i + 1; k < spans.size(); k++)
+        for (int turn = -1; turn <= 1; turn++) {
+          double from = spans[k].first + turn * t_zyklus, to = spans[k].second + turn * t_zyklus;
+          holds->overlap = std::max(holds->overlap, std::min(to, spans[i].second) - std::max(from, spans[i].first));
+        }
+    }
+    holds->emptyShare.push_back(1 - held / t_zyklus);
   }
   return true;
 }

@@ -133,15 +133,21 @@ std::string homeName() {
   return name;
 }
 
-// A local text of the home's English texts, filled with one text.
-std::string localTextWith(const std::string &home, int number, const std::string &argument) {
+// A local text of the home's English texts, its "%s" filled with the texts in turn.
+std::string localTextWith(const std::string &home, int number, const std::vector<std::string> &arguments) {
   std::istringstream lines(readWholeFile(home + "/l/english"));
   std::string prefix = std::to_string(number) + " ";
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind(prefix, 0) != 0) continue;
     std::string format = line.substr(prefix.size());
-    size_t at = format.find("%s");
-    return at == std::string::npos ? format : format.replace(at, 2, argument);
+    size_t at = 0;
+    for (const std::string &argument : arguments) {
+      at = format.find("%s", at);
+      if (at == std::string::npos) break;
+      format.replace(at, 2, argument);
+      at += argument.size();
+    }
+    return format;
   }
   return "(local text " + std::to_string(number) + " missing)";
 }
@@ -183,22 +189,25 @@ INSTANTIATE_TEST_SUITE_P(Siteswaps, SiteswapProgramGui,
                            return name;
                          });
 
+// The message names the siteswap and the converter's reason, not the converter's file.
 TEST(SiteswapFailureGui, ConverterMessageAndTheFailedLoadCode) {
   struct Case {
     const char *siteswap, *problem;
-  } cases[] = {{"543", "543: three throws land on beat 2"}, {"[33]3", "[33]3: the average 9/2 is not a whole number"}};
+  } cases[] = {{"543", "three throws land on beat 2"}, {"[33]3", "the average 9/2 is not a whole number"}};
   for (const Case &c : cases) {
     std::string home = makeScratchHome(currentTestName());
     RunOptions options;
     options.display = sharedDisplay();
     RunResult run = runProgram(programPath("quoit"), {c.siteswap}, home, options);
     EXPECT_EQ(run.exitCode, 18) << c.siteswap << "\n" << run.trace;
-    EXPECT_NE(run.standardError.find(c.problem), std::string::npos) << run.standardError;
-    std::string message =
-        localTextWith(home, 40, "QuoitSiteSwap") + " - " + localTextWith(home, 210, c.siteswap);
+    EXPECT_NE(run.standardError.find(std::string(c.siteswap) + ": " + c.problem), std::string::npos)
+        << run.standardError;
+    std::string message = localTextWith(home, 2685, {c.siteswap, c.problem});
     EXPECT_NE(run.trace.find(message), std::string::npos) << message << "\n" << run.trace;
     // The message dialog was handed the text through the exchange file.
-    EXPECT_NE(readWholeFile(home + "/tmp/tcl_passing").find(message), std::string::npos);
+    std::string shown = readWholeFile(home + "/tmp/tcl_passing");
+    EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("QuoitSiteSwap"), std::string::npos) << shown;
     EXPECT_FALSE(std::ifstream(home + "/QuoitSiteSwap").good());
   }
 }
