@@ -433,17 +433,31 @@ static int addJuggler() {
   return 0;
 }
 
+// A path inside the home directory without the home and its separator; any other path as it is.
+static std::string homeRelative(const std::string &path) {
+  std::string home = backslashToSlash(qPrefs.homeDirectory);
+  if (!home.empty() && home.back() != '/') home += '/';
+  if (home.size() > 1 && path.compare(0, home.size(), home) == 0) return path.substr(home.size());
+  return path;
+}
+
+// The VRML reader adds ".wrl" to every prop name it reads, so a VRML prop is a ".wrl" file.
+static bool hasVrmlExtension(const std::string &name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".wrl") == 0;
+}
+
 // The chosen file without the home directory; a name the "z" block cannot hold is refused.
 static int chosenPropName(std::string &name) {
   char answer[TCL_ANSWER_SIZE];
   const char *start = qPrefs.vrml ? "v/basic/" : "o/";
   if (qStdFileReq(start, answer, 0, qPrefs.vrml ? "*.wrl" : "*", 2626)) return 1;
-  name = backslashToSlash(std::string(answer));
-  std::string home = backslashToSlash(qPrefs.homeDirectory);
-  if (!home.empty() && home.back() != '/') home += '/';
-  if (!home.empty() && name.compare(0, home.size(), home) == 0) name = name.substr(home.size());
+  name = homeRelative(backslashToSlash(std::string(answer)));
   if (name.empty() || name.find_first_of(" \t\r\n") != std::string::npos || name.size() >= sizeof(PropRecord{}.name)) {
     qMsg(QMSG_ERROR, localText(2645), name.c_str());
+    return 2;
+  }
+  if (qPrefs.vrml && !hasVrmlExtension(name)) {
+    qMsg(QMSG_ERROR, localText(2667), name.c_str());
     return 2;
   }
   return 0;
@@ -604,20 +618,16 @@ static char handLetter(int hand) {
   return letter == ' ' ? 'c' : letter;
 }
 
+// The name the "z" block holds so that the reader loads the same model again in the mode it was
+// written in. A classic model keeps its name. A VRML model loses the ".wrl" that the reader adds
+// back, and its model directory "v/" is written as "o/", which the reader turns into "v/" again; a
+// name that begins with "o/" itself gets "./" in front, which the reader takes as it stands.
 std::string editorPropName(const char *model) {
-  std::string name = backslashToSlash(std::string(model ? model : ""));
-  std::string home = backslashToSlash(qPrefs.homeDirectory);
-  if (!home.empty() && home.back() == '/') home.pop_back();
-  size_t at = home.empty() ? std::string::npos : name.find(home);
-  if (at != std::string::npos) {
-    name = name.substr(at + home.size());
-    if (!name.empty() && name[0] == '/') name.erase(0, 1);
-  } else if (!name.empty() && name[0] == '/') {
-    return name;
-  }
-  size_t dot = name.rfind('.'), slash = name.rfind('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-  if (!name.empty()) name[0] = 'o';
+  std::string name = homeRelative(backslashToSlash(std::string(model ? model : "")));
+  if (!qPrefs.vrml) return name;
+  if (hasVrmlExtension(name)) name.erase(name.size() - 4);
+  if (name.compare(0, 2, "v/") == 0) return "o" + name.substr(1);
+  if (name.compare(0, 2, "o/") == 0) return "./" + name;
   return name;
 }
 

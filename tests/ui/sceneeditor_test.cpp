@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/freeglut.h>
@@ -38,6 +39,7 @@
 #include "ui/modes.h"
 #include "ui/walkingeditor.h"
 #include "ui/screens.h"
+#include "tests/ui/glut_xvfb.h"
 
 namespace {
 
@@ -198,20 +200,34 @@ TEST_F(SceneEditor, BlocksKeepHiddenJugglersEveryKindAndPropAngles) {
   EXPECT_EQ(kindLetter(1), 'd');
 }
 
+// What the "z" block holds for a prop's model is what the reader of that mode loads again: a VRML
+// name without the ".wrl" the reader adds, "v/" as "o/" and "o/" kept apart from it with "./"; a
+// classic name as it is. Either is relative to the home inside it and whole outside it.
 TEST_F(SceneEditor, PropNames) {
   std::string home = qPrefs.homeDirectory;
   qPrefs.homeDirectory = "/home/q/quoit";
   struct Case {
+    int vrml;
     const char *model, *written;
   } cases[] = {
-      {"v/basic/club.wrl", "o/basic/club"},
-      {"v\\basic\\club.wrl", "o/basic/club"},
-      {"/home/q/quoit/v/basic/club.wrl", "o/basic/club"},
-      {"o/ring", "o/ring"},
-      {"o/basic.set/ring", "o/basic.set/ring"},
-      {"/elsewhere/props/ring.wrl", "/elsewhere/props/ring.wrl"},
+      {1, "v/basic/club.wrl", "o/basic/club"},
+      {1, "v\\basic\\club.wrl", "o/basic/club"},
+      {1, "/home/q/quoit/v/basic/club.wrl", "o/basic/club"},
+      {1, "/elsewhere/props/ring.wrl", "/elsewhere/props/ring"},
+      {1, "/elsewhere/home/q/quoit/v/ring.wrl", "/elsewhere/home/q/quoit/v/ring"},
+      {1, "props/ring.v2.wrl", "props/ring.v2"},
+      {1, "o/ring.wrl", "./o/ring"},
+      {0, "o/ring", "o/ring"},
+      {0, "o/basic.set/ring", "o/basic.set/ring"},
+      {0, "o/ring.v2", "o/ring.v2"},
+      {0, "props/ring", "props/ring"},
+      {0, "/home/q/quoit/props/ring", "props/ring"},
+      {0, "/elsewhere/props/ring.wrl", "/elsewhere/props/ring.wrl"},
   };
-  for (const Case &c : cases) EXPECT_EQ(editorPropName(c.model), c.written) << c.model;
+  for (const Case &c : cases) {
+    qPrefs.vrml = c.vrml;
+    EXPECT_EQ(editorPropName(c.model), c.written) << c.model << " in mode " << c.vrml;
+  }
   qPrefs.homeDirectory = home;
 }
 
@@ -669,6 +685,77 @@ TEST_F(SceneEditor, NoAidReachesTheSavedPattern) {
   qPrefs.temp = temp;
   resetPathDisplay();
   freeObjectList(&qScene_CO);
+  freeVRMLAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's dialogs under the test program's X server: each answers by itself with the value
+// of QUOIT_TEST_ANSWER, or waits for keys when the test takes the value away.
+class SceneEditorGui : public SceneEditor {
+ protected:
+  std::string answerBefore;
+  void SetUp() override {
+    SceneEditor::SetUp();
+    ASSERT_FALSE(PrivateXvfb::display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", PrivateXvfb::display().c_str(), 1);
+    if (const char *answer = getenv("QUOIT_TEST_ANSWER")) answerBefore = answer;
+  }
+  void TearDown() override {
+    setenv("QUOIT_TEST_ANSWER", answerBefore.c_str(), 1);
+    SceneEditor::TearDown();
+  }
+};
+
+// The pattern loaded in the home, where names relative to it lie, in either mode.
+int loadInHome(const std::string &path, int vrml) {
+  if (vrml) return loadVrml(path);
+  freshPatternState();
+  resetVRMLScene();  // a classic scene has no model tree
+  currentPatternFile = path;
+  return Muster_laden();
+}
+
+// A prop chosen in the editor, outside the home or in it, is saved so that the pattern loads the
+// same model file again in the mode it was saved in.
+TEST_F(SceneEditorGui, ChosenPropsLoadAgainInTheModeTheyWereSavedIn) {
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  ASSERT_EQ(allocVRMLBuffers(), 0);
+  const std::string outside = fs::temp_directory_path().string() + "/quoit-props-" + std::to_string(getpid());
+  const struct {
+    int vrml;
+    const char *model;
+    std::string chosen;
+  } cases[] = {
+      {1, "v/ball.wrl", outside + "/xball.wrl"},
+      {1, "v/ball.wrl", home + "/props/xball.wrl"},
+      {1, "v/ball.wrl", home + "/o/xball.wrl"},
+      {0, "o/ball", outside + "/xball"},
+      {0, "o/ball", home + "/props/x.ball"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.chosen + " in mode " + std::to_string(c.vrml));
+    fs::create_directories(fs::path(c.chosen).parent_path());
+    fs::copy_file(c.model, c.chosen, fs::copy_options::overwrite_existing);
+    std::string path = writeTempPattern("prop", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    files.push_back(path);
+    ASSERT_EQ(loadInHome(path, c.vrml), 0);
+    qMode.main = MAIN_SCENE_EDITOR;
+    ASSERT_EQ(StartEditor(), 0);
+    setenv("QUOIT_TEST_ANSWER", c.chosen.c_str(), 1);
+    ASSERT_EQ(AddEditorObject(1), 0);
+    ASSERT_EQ(SaveEditorPattern(1), 0);
+    qMode.main = 0;
+    ASSERT_EQ(loadInHome(path, c.vrml), 0) << fileText(path);
+    ASSERT_EQ(propCount, 1) << fileText(path);
+    int model = objectInstanceList[jugglers + 1];
+    ASSERT_GE(model, 0);
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(objekt_geladen[model].name, c.chosen, error)) << objekt_geladen[model].name;
+  }
+  fs::remove_all(outside);
   freeVRMLAll();
 }
 
