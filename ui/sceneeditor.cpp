@@ -6,6 +6,7 @@
 #include "ui/editor.h"
 
 #include <GL/freeglut.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -322,8 +323,8 @@ int EndEditor() {
     if (shownSiteswap[0]) {
       std::string question = localText(2630), save = localTextLine(2646), leave = localTextLine(2647);
       int answer = askUser(question.c_str(), save.c_str(), leave.c_str());
-      if (answer == 0) return 0;
-      if (answer == 1) SaveEditorPattern(0);
+      // A save that was cancelled or failed keeps the editor open, so the scene is not lost.
+      if (answer == 0 || (answer == 1 && SaveEditorPattern(0) != 0)) return 0;
       // A question that cannot be asked must not keep the user in the editor: it is left unsaved.
       if (answer == ASK_USER_NOT_ASKED) {
         std::string notice = localTextLine(2656);
@@ -678,18 +679,28 @@ int EditorObjectsToText(std::string &text, int kind) {
   return 0;
 }
 
+// A file that is there already is replaced only when the user says so; a question that cannot be
+// asked replaces nothing.
+static bool mayReplace(const std::string &file) {
+  struct stat status;
+  if (lstat(file.c_str(), &status) != 0) return true;
+  std::string question = formatText(localText(2665), file.c_str()), replace = localTextLine(2666), keep = localTextLine(70);
+  return askUser(question.c_str(), replace.c_str(), keep.c_str()) == 1;
+}
+
 // The file written is the one the pattern loader reads for the name (a leading digit means "m/").
 int SaveEditorPattern(int how) {
   std::string target = patternFileArgument(currentPatternFile.c_str());
   if (how == 0) {
     char answer[TCL_ANSWER_SIZE];
-    if (qStdFileReq("m/", answer, 0, "*", 2607)) return 1;
-    shownSiteswap[0] = '\0';
+    if (qStdFileReq("m/", answer, FILE_REQ_SAVE, "*", 2607)) return 1;
     std::string chosen = patternFileArgument(answer);
+    if (!mayReplace(chosen)) return 1;
     if (copyFile(chosen.c_str(), target.c_str()) != COPY_OK) {
       qMsg(QMSG_ERROR, localText(41), answer);
       return 3;
     }
+    shownSiteswap[0] = '\0';
     currentPatternFile = answer;
     target = chosen;
   }

@@ -709,6 +709,84 @@ class SceneEditorGui : public SceneEditor {
   }
 };
 
+// A save-as writes a new file from the pattern file and the editor's blocks and leaves the
+// original; a file that is there already is replaced only after the question says so. Every dialog
+// answers with the same value, so the files that are there already are named "1" and "2" ("m/1" and
+// "m/2", as every pattern name that begins with a digit): the question about "2" is answered with
+// its second answer, keep it, the one about "1" with its first, replace it.
+TEST_F(SceneEditorGui, SaveAsWritesANewFileAndReplacesOneOnlyWhenTheUserSaysSo) {
+  const std::string other = "! another pattern\nj 0 0 0 0 c c\n" + std::string(BODY_ONE);
+  const struct {
+    const char *answer, *file;
+    bool there, replaced;
+  } cases[] = {
+      {"m/saved_as", "m/saved_as", false, true},
+      {"2", "m/2", true, false},
+      {"1", "m/1", true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer);
+    remove(c.file);
+    if (c.there) writeWholeFile(c.file, other);
+    files.push_back(c.file);
+    std::string path = start("save_as", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    std::string original = fileText(path);
+    juggler(0)->position[0] = 0.5;
+    setenv("QUOIT_TEST_ANSWER", c.answer, 1);
+    EXPECT_EQ(SaveEditorPattern(0), c.replaced || !c.there ? 0 : 1);
+    EXPECT_EQ(fileText(path), original);
+    EXPECT_EQ(fileText(c.file), c.there && !c.replaced ? other : "j\n   0\n 0.50  0.00  0.00 c c\n" + std::string(BODY_ONE));
+    EXPECT_EQ(currentPatternFile, c.there && !c.replaced ? path : c.answer);
+    qMode.main = 0;
+  }
+}
+
+// The save-as requester takes a name that names no file yet, typed into the dialog itself. An open
+// requester would refuse it with a message: then its OK and the requester's Cancel end the dialog.
+TEST_F(SceneEditorGui, SaveAsTakesANewNameTypedIntoTheDialog) {
+  std::string path = start("save_as_typed", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+  files.push_back("m/typed_name");
+  unsetenv("QUOIT_TEST_ANSWER");
+  std::thread typist([] {
+    const std::string title = "^" + localTextLine(2607) + "$";
+    std::string dialog = findWindow(title, 20);
+    if (dialog.empty()) return;
+    commandOutput("xdotool windowfocus --sync " + dialog + " 2>/dev/null");
+    commandOutput("xdotool type --delay 30 typed_name 2>/dev/null; xdotool key Return 2>/dev/null");
+    for (int tries = 0; tries < 4 && !findWindow(title, 2).empty(); tries++)
+      commandOutput("xdotool key Escape 2>/dev/null");
+  });
+  int result = SaveEditorPattern(0);
+  typist.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(currentPatternFile, "m/typed_name");
+  EXPECT_EQ(fileText("m/typed_name"), "j\n   0\n 0.00  0.00  0.00 c c\n" + std::string(BODY_ONE));
+  EXPECT_EQ(fileText(path), "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+}
+
+// Leaving a converted siteswap with "Save and leave" saves as a new file; a save that fails keeps
+// the editor open, so the scene is not lost. The answer 1 saves, names the file "1" ("m/1") and
+// replaces what is there: a directory, which the save cannot replace.
+TEST_F(SceneEditorGui, LeavingAConvertedSiteswapStaysWhenItsSaveFails) {
+  for (bool saveFails : {false, true}) {
+    SCOPED_TRACE(saveFails ? "the save fails" : "the save succeeds");
+    fs::remove_all("m/1");
+    if (saveFails) fs::create_directory("m/1");
+    files.push_back("m/1");
+    start("leave_saving", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    snprintf(shownSiteswap, sizeof shownSiteswap, "%s", "531");
+    restartRequest = 0;
+    setenv("QUOIT_TEST_ANSWER", "1", 1);
+    EXPECT_EQ(EndEditor(), 0);
+    EXPECT_EQ(qMode.main, saveFails ? MAIN_SCENE_EDITOR : 0);
+    EXPECT_EQ(restartRequest, saveFails ? 0 : 1);
+    EXPECT_EQ(std::string(shownSiteswap), saveFails ? "531" : "");
+    EXPECT_EQ(fs::is_regular_file("m/1"), !saveFails);
+    qMode.main = 0;
+  }
+  fs::remove_all("m/1");
+}
+
 // The pattern loaded in the home, where names relative to it lie, in either mode.
 int loadInHome(const std::string &path, int vrml) {
   if (vrml) return loadVrml(path);
