@@ -20,6 +20,7 @@
 #include "core/prefs.h"
 #include "core/runstate.h"
 #include "core/uistate.h"
+#include "core/utils.h"
 #include "pattern/reader.h"
 #include "pattern/rewriter.h"
 #include "pattern/siteswaps.h"
@@ -834,6 +835,33 @@ TEST_F(SceneEditorGui, ChosenPropsLoadAgainInTheModeTheyWereSavedIn) {
     EXPECT_TRUE(fs::equivalent(objekt_geladen[model].name, c.chosen, error)) << objekt_geladen[model].name;
   }
   fs::remove_all(outside);
+  freeVRMLAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The VRML reader finds a prop only by its name and the ".wrl" it adds, so a VRML model of another
+// name is refused when it is chosen, with a message, instead of being saved in a form that loads
+// the unknown model.
+TEST_F(SceneEditorGui, AVrmlPropThatIsNoWrlFileIsRefused) {
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  ASSERT_EQ(allocVRMLBuffers(), 0);
+  fs::create_directories("props");
+  fs::copy_file("v/ball.wrl", "props/xball.vrml", fs::copy_options::overwrite_existing);
+  std::string path = writeTempPattern("vrml_prop", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+  files.push_back(path);
+  ASSERT_EQ(loadVrml(path), 0);
+  qMode.main = MAIN_SCENE_EDITOR;
+  ASSERT_EQ(StartEditor(), 0);
+  setenv("QUOIT_TEST_ANSWER", (home + "/props/xball.vrml").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AddEditorObject(1), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(formatText(localText(2667), "props/xball.vrml")), std::string::npos) << err;
+  EXPECT_EQ(editorObjectCount, 0);
+  qMode.main = 0;
   freeVRMLAll();
 }
 
