@@ -468,11 +468,12 @@ static bool isRememberedDirectory(const char *directory) {
   return strcmp(directory, "m") == 0 || strcmp(directory, "m/") == 0 || strcmp(directory, "m\\") == 0;
 }
 
-int qStdFileReq(const char *directory, char *answer, int, const char *text, int number) {
+// The request's fourth line tells the script which requester to show.
+int qStdFileReq(const char *directory, char *answer, int flags, const char *text, int number) {
   static std::string remembered = "m/";
   const char *start = !directory || isRememberedDirectory(directory) ? remembered.c_str() : directory;
-  std::string request =
-      requestLine(start) + "\n" + requestLine(text ? text : "*") + "\n" + std::to_string(number) + "\n";
+  std::string request = requestLine(start) + "\n" + requestLine(text ? text : "*") + "\n" + std::to_string(number) +
+                        "\n" + (flags & FILE_REQ_SAVE ? "save" : "open") + "\n";
   answer[0] = '\0';
   int code = InvokeTclCmd("tcl/stdfilereq.tcl", request.c_str(), 0, answer);
   if (code != 0) {

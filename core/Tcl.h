@@ -47,5 +47,8 @@ void reportTclError(Tcl_Interp *interp, int code);
 // window was closed without a choice, ASK_USER_NOT_ASKED when the dialog could not be shown.
 enum { ASK_USER_NOT_ASKED = -1 };
 int askUser(const char *a, const char *b, const char *c);
+// The file requester: an open requester, or with FILE_REQ_SAVE a save requester, which also takes a
+// name that names no file yet (whether to replace an existing one is the caller's question).
+enum { FILE_REQ_SAVE = 1 };
 int qStdFileReq(const char *directory, char *answer, int flags, const char *text, int number);
 int waitForNonModalDialogs(int timeoutMs);

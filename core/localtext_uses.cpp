@@ -244,6 +244,9 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2665, "s"},     // a file that a save would replace
+    {2666, ""},      // the button that replaces a file
+    {2667, "s"},     // a VRML prop model that is no .wrl file
     {2685, "ss"},    // a siteswap the converter refused and its reason
     {2686, "s"},     // the converter's reason for refusing its options or option files
     {2715, "s"},     // the pattern file the walking editor saved its keyframes into

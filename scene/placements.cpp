@@ -219,6 +219,7 @@ int qPlaceJugglers() {
   }
   blockRows = objekte;
   for (int j = 0; j < jugglers && j < MAX_JUGGLERS && j + 1 < loadedObjectCount; j++) {
+    if (hiddenJuggler[j]) continue;  // the "j" block made its figure invisible
     Placement p{int16_t(j + 1), 0, 0, 0, 0, 0, encodeAngle(quoitPos[j].ZWinkel), 0};
     if (instanceOrigins) {
       p.x = instanceOrigins[j + 1].x;

@@ -6,6 +6,7 @@
 #include "ui/editor.h"
 
 #include <GL/freeglut.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -322,8 +323,8 @@ int EndEditor() {
     if (shownSiteswap[0]) {
       std::string question = localText(2630), save = localTextLine(2646), leave = localTextLine(2647);
       int answer = askUser(question.c_str(), save.c_str(), leave.c_str());
-      if (answer == 0) return 0;
-      if (answer == 1) SaveEditorPattern(0);
+      // A save that was cancelled or failed keeps the editor open, so the scene is not lost.
+      if (answer == 0 || (answer == 1 && SaveEditorPattern(0) != 0)) return 0;
       // A question that cannot be asked must not keep the user in the editor: it is left unsaved.
       if (answer == ASK_USER_NOT_ASKED) {
         std::string notice = localTextLine(2656);
@@ -433,17 +434,31 @@ static int addJuggler() {
   return 0;
 }
 
+// A path inside the home directory without the home and its separator; any other path as it is.
+static std::string homeRelative(const std::string &path) {
+  std::string home = backslashToSlash(qPrefs.homeDirectory);
+  if (!home.empty() && home.back() != '/') home += '/';
+  if (home.size() > 1 && path.compare(0, home.size(), home) == 0) return path.substr(home.size());
+  return path;
+}
+
+// The VRML reader adds ".wrl" to every prop name it reads, so a VRML prop is a ".wrl" file.
+static bool hasVrmlExtension(const std::string &name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".wrl") == 0;
+}
+
 // The chosen file without the home directory; a name the "z" block cannot hold is refused.
 static int chosenPropName(std::string &name) {
   char answer[TCL_ANSWER_SIZE];
   const char *start = qPrefs.vrml ? "v/basic/" : "o/";
   if (qStdFileReq(start, answer, 0, qPrefs.vrml ? "*.wrl" : "*", 2626)) return 1;
-  name = backslashToSlash(std::string(answer));
-  std::string home = backslashToSlash(qPrefs.homeDirectory);
-  if (!home.empty() && home.back() != '/') home += '/';
-  if (!home.empty() && name.compare(0, home.size(), home) == 0) name = name.substr(home.size());
+  name = homeRelative(backslashToSlash(std::string(answer)));
   if (name.empty() || name.find_first_of(" \t\r\n") != std::string::npos || name.size() >= sizeof(PropRecord{}.name)) {
     qMsg(QMSG_ERROR, localText(2645), name.c_str());
+    return 2;
+  }
+  if (qPrefs.vrml && !hasVrmlExtension(name)) {
+    qMsg(QMSG_ERROR, localText(2667), name.c_str());
     return 2;
   }
   return 0;
@@ -604,20 +619,16 @@ static char handLetter(int hand) {
   return letter == ' ' ? 'c' : letter;
 }
 
+// The name the "z" block holds so that the reader loads the same model again in the mode it was
+// written in. A classic model keeps its name. A VRML model loses the ".wrl" that the reader adds
+// back, and its model directory "v/" is written as "o/", which the reader turns into "v/" again; a
+// name that begins with "o/" itself gets "./" in front, which the reader takes as it stands.
 std::string editorPropName(const char *model) {
-  std::string name = backslashToSlash(std::string(model ? model : ""));
-  std::string home = backslashToSlash(qPrefs.homeDirectory);
-  if (!home.empty() && home.back() == '/') home.pop_back();
-  size_t at = home.empty() ? std::string::npos : name.find(home);
-  if (at != std::string::npos) {
-    name = name.substr(at + home.size());
-    if (!name.empty() && name[0] == '/') name.erase(0, 1);
-  } else if (!name.empty() && name[0] == '/') {
-    return name;
-  }
-  size_t dot = name.rfind('.'), slash = name.rfind('/');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-  if (!name.empty()) name[0] = 'o';
+  std::string name = homeRelative(backslashToSlash(std::string(model ? model : "")));
+  if (!qPrefs.vrml) return name;
+  if (hasVrmlExtension(name)) name.erase(name.size() - 4);
+  if (name.compare(0, 2, "v/") == 0) return "o" + name.substr(1);
+  if (name.compare(0, 2, "o/") == 0) return "./" + name;
   return name;
 }
 
@@ -668,18 +679,28 @@ int EditorObjectsToText(std::string &text, int kind) {
   return 0;
 }
 
+// A file that is there already is replaced only when the user says so; a question that cannot be
+// asked replaces nothing.
+static bool mayReplace(const std::string &file) {
+  struct stat status;
+  if (lstat(file.c_str(), &status) != 0) return true;
+  std::string question = formatText(localText(2665), file.c_str()), replace = localTextLine(2666), keep = localTextLine(70);
+  return askUser(question.c_str(), replace.c_str(), keep.c_str()) == 1;
+}
+
 // The file written is the one the pattern loader reads for the name (a leading digit means "m/").
 int SaveEditorPattern(int how) {
   std::string target = patternFileArgument(currentPatternFile.c_str());
   if (how == 0) {
     char answer[TCL_ANSWER_SIZE];
-    if (qStdFileReq("m/", answer, 0, "*", 2607)) return 1;
-    shownSiteswap[0] = '\0';
+    if (qStdFileReq("m/", answer, FILE_REQ_SAVE, "*", 2607)) return 1;
     std::string chosen = patternFileArgument(answer);
+    if (!mayReplace(chosen)) return 1;
     if (copyFile(chosen.c_str(), target.c_str()) != COPY_OK) {
       qMsg(QMSG_ERROR, localText(41), answer);
       return 3;
     }
+    shownSiteswap[0] = '\0';
     currentPatternFile = answer;
     target = chosen;
   }

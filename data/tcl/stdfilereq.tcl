@@ -1,12 +1,15 @@
-# The file requester. Request: the start directory, the file pattern (for example *.wrl) and the
-# number of the local text for the title, one a line. Answer: the chosen file, as a path relative
-# to the home directory when it lies inside it, or an empty line when nothing was chosen.
+# The file requester. Request: the start directory, the file pattern (for example *.wrl), the
+# number of the local text for the title and "open" or "save", one a line. Answer: the chosen file,
+# as a path relative to the home directory when it lies inside it, or an empty line when nothing
+# was chosen. An open requester takes existing files only; a save requester takes a new name too
+# and does not ask about an existing one: the program asks itself, about the file it will write.
 source tcl/qdialog.tcl
 
 set request [split [qReadPassing] "\n"]
 set directory [lindex $request 0]
 set pattern [lindex $request 1]
 set titleNumber [lindex $request 2]
+set kind [lindex $request 3]
 qWriteAnswer ""
 
 proc homeRelative {path} {
@@ -38,5 +41,9 @@ if {[info exists env(QUOIT_TEST_ANSWER)]} {
     if {![file isdirectory $directory]} {
         set directory [pwd]
     }
-    answerFile [tk_getOpenFile -initialdir $directory -title $title -filetypes $types]
+    if {$kind eq "save"} {
+        answerFile [tk_getSaveFile -initialdir $directory -title $title -filetypes $types -confirmoverwrite 0]
+    } else {
+        answerFile [tk_getOpenFile -initialdir $directory -title $title -filetypes $types]
+    }
 }

@@ -467,3 +467,30 @@ TEST_F(SamplePlacements, PathObjectFailuresAndUnknownObjects) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(sceneObjectCount, count);
 }
+
+// A juggler whose "j" line carries "i" is invisible: no figure of it is placed, the others are.
+TEST_F(SamplePlacements, HiddenJugglersGetNoFigure) {
+  const char *const body = "*\n3 - - -\n- - 3 -\n";
+  struct Case {
+    const char *jugglerBlock;
+    int shown[2];
+  } cases[] = {
+      {"j 0 0 0 0 c c\n 180 1 0 0 c c\n", {1, 1}},
+      {"j 0 0 0 0 c c i\n 180 1 0 0 c c\n", {0, 1}},
+      {"j 0 0 0 0 c c\n 180 1 0 0 C t i\n", {1, 0}},
+      {"j 0 0 0 0 c c i\n 180 1 0 0 c c i\n", {0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.jugglerBlock);
+    ASSERT_EQ(loadText(std::string(c.jugglerBlock) + body), 0);
+    ASSERT_EQ(qPlaceJugglers(), 0);
+    ASSERT_EQ(jugglers, 2);
+    for (int j = 0; j < jugglers; j++) {
+      int placed = 0;
+      for (int i = 0; i < sceneObjectCount - 1; i++) placed += sceneObjects[i].model == j + 1;
+      EXPECT_EQ(placed, c.shown[j]) << "juggler " << j;
+    }
+    EXPECT_EQ(sceneObjects[sceneObjectCount - 1].model, PLACEMENT_END_FIXED);
+    freePatternData();
+  }
+}

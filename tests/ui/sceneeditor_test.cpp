@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/freeglut.h>
@@ -19,6 +20,7 @@
 #include "core/prefs.h"
 #include "core/runstate.h"
 #include "core/uistate.h"
+#include "core/utils.h"
 #include "pattern/reader.h"
 #include "pattern/rewriter.h"
 #include "pattern/siteswaps.h"
@@ -38,6 +40,7 @@
 #include "ui/modes.h"
 #include "ui/walkingeditor.h"
 #include "ui/screens.h"
+#include "tests/ui/glut_xvfb.h"
 
 namespace {
 
@@ -198,20 +201,34 @@ TEST_F(SceneEditor, BlocksKeepHiddenJugglersEveryKindAndPropAngles) {
   EXPECT_EQ(kindLetter(1), 'd');
 }
 
+// What the "z" block holds for a prop's model is what the reader of that mode loads again: a VRML
+// name without the ".wrl" the reader adds, "v/" as "o/" and "o/" kept apart from it with "./"; a
+// classic name as it is. Either is relative to the home inside it and whole outside it.
 TEST_F(SceneEditor, PropNames) {
   std::string home = qPrefs.homeDirectory;
   qPrefs.homeDirectory = "/home/q/quoit";
   struct Case {
+    int vrml;
     const char *model, *written;
   } cases[] = {
-      {"v/basic/club.wrl", "o/basic/club"},
-      {"v\\basic\\club.wrl", "o/basic/club"},
-      {"/home/q/quoit/v/basic/club.wrl", "o/basic/club"},
-      {"o/ring", "o/ring"},
-      {"o/basic.set/ring", "o/basic.set/ring"},
-      {"/elsewhere/props/ring.wrl", "/elsewhere/props/ring.wrl"},
+      {1, "v/basic/club.wrl", "o/basic/club"},
+      {1, "v\\basic\\club.wrl", "o/basic/club"},
+      {1, "/home/q/quoit/v/basic/club.wrl", "o/basic/club"},
+      {1, "/elsewhere/props/ring.wrl", "/elsewhere/props/ring"},
+      {1, "/elsewhere/home/q/quoit/v/ring.wrl", "/elsewhere/home/q/quoit/v/ring"},
+      {1, "props/ring.v2.wrl", "props/ring.v2"},
+      {1, "o/ring.wrl", "./o/ring"},
+      {0, "o/ring", "o/ring"},
+      {0, "o/basic.set/ring", "o/basic.set/ring"},
+      {0, "o/ring.v2", "o/ring.v2"},
+      {0, "props/ring", "props/ring"},
+      {0, "/home/q/quoit/props/ring", "props/ring"},
+      {0, "/elsewhere/props/ring.wrl", "/elsewhere/props/ring.wrl"},
   };
-  for (const Case &c : cases) EXPECT_EQ(editorPropName(c.model), c.written) << c.model;
+  for (const Case &c : cases) {
+    qPrefs.vrml = c.vrml;
+    EXPECT_EQ(editorPropName(c.model), c.written) << c.model << " in mode " << c.vrml;
+  }
   qPrefs.homeDirectory = home;
 }
 
@@ -669,6 +686,182 @@ TEST_F(SceneEditor, NoAidReachesTheSavedPattern) {
   qPrefs.temp = temp;
   resetPathDisplay();
   freeObjectList(&qScene_CO);
+  freeVRMLAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's dialogs under the test program's X server: each answers by itself with the value
+// of QUOIT_TEST_ANSWER, or waits for keys when the test takes the value away.
+class SceneEditorGui : public SceneEditor {
+ protected:
+  std::string answerBefore;
+  void SetUp() override {
+    SceneEditor::SetUp();
+    ASSERT_FALSE(PrivateXvfb::display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", PrivateXvfb::display().c_str(), 1);
+    if (const char *answer = getenv("QUOIT_TEST_ANSWER")) answerBefore = answer;
+  }
+  void TearDown() override {
+    setenv("QUOIT_TEST_ANSWER", answerBefore.c_str(), 1);
+    SceneEditor::TearDown();
+  }
+};
+
+// A save-as writes a new file from the pattern file and the editor's blocks and leaves the
+// original; a file that is there already is replaced only after the question says so. Every dialog
+// answers with the same value, so the files that are there already are named "1" and "2" ("m/1" and
+// "m/2", as every pattern name that begins with a digit): the question about "2" is answered with
+// its second answer, keep it, the one about "1" with its first, replace it.
+TEST_F(SceneEditorGui, SaveAsWritesANewFileAndReplacesOneOnlyWhenTheUserSaysSo) {
+  const std::string other = "! another pattern\nj 0 0 0 0 c c\n" + std::string(BODY_ONE);
+  const struct {
+    const char *answer, *file;
+    bool there, replaced;
+  } cases[] = {
+      {"m/saved_as", "m/saved_as", false, true},
+      {"2", "m/2", true, false},
+      {"1", "m/1", true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer);
+    remove(c.file);
+    if (c.there) writeWholeFile(c.file, other);
+    files.push_back(c.file);
+    std::string path = start("save_as", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    std::string original = fileText(path);
+    juggler(0)->position[0] = 0.5;
+    setenv("QUOIT_TEST_ANSWER", c.answer, 1);
+    EXPECT_EQ(SaveEditorPattern(0), c.replaced || !c.there ? 0 : 1);
+    EXPECT_EQ(fileText(path), original);
+    EXPECT_EQ(fileText(c.file), c.there && !c.replaced ? other : "j\n   0\n 0.50  0.00  0.00 c c\n" + std::string(BODY_ONE));
+    EXPECT_EQ(currentPatternFile, c.there && !c.replaced ? path : c.answer);
+    qMode.main = 0;
+  }
+}
+
+// The save-as requester takes a name that names no file yet, typed into the dialog itself. An open
+// requester would refuse it with a message: then its OK and the requester's Cancel end the dialog.
+TEST_F(SceneEditorGui, SaveAsTakesANewNameTypedIntoTheDialog) {
+  std::string path = start("save_as_typed", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+  files.push_back("m/typed_name");
+  unsetenv("QUOIT_TEST_ANSWER");
+  std::thread typist([] {
+    const std::string title = "^" + localTextLine(2607) + "$";
+    std::string dialog = findWindow(title, 20);
+    if (dialog.empty()) return;
+    commandOutput("xdotool windowfocus --sync " + dialog + " 2>/dev/null");
+    commandOutput("xdotool type --delay 30 typed_name 2>/dev/null; xdotool key Return 2>/dev/null");
+    for (int tries = 0; tries < 4 && !findWindow(title, 2).empty(); tries++)
+      commandOutput("xdotool key Escape 2>/dev/null");
+  });
+  int result = SaveEditorPattern(0);
+  typist.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(currentPatternFile, "m/typed_name");
+  EXPECT_EQ(fileText("m/typed_name"), "j\n   0\n 0.00  0.00  0.00 c c\n" + std::string(BODY_ONE));
+  EXPECT_EQ(fileText(path), "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+}
+
+// Leaving a converted siteswap with "Save and leave" saves as a new file; a save that fails keeps
+// the editor open, so the scene is not lost. The answer 1 saves, names the file "1" ("m/1") and
+// replaces what is there: a directory, which the save cannot replace.
+TEST_F(SceneEditorGui, LeavingAConvertedSiteswapStaysWhenItsSaveFails) {
+  for (bool saveFails : {false, true}) {
+    SCOPED_TRACE(saveFails ? "the save fails" : "the save succeeds");
+    fs::remove_all("m/1");
+    if (saveFails) fs::create_directory("m/1");
+    files.push_back("m/1");
+    start("leave_saving", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    snprintf(shownSiteswap, sizeof shownSiteswap, "%s", "531");
+    restartRequest = 0;
+    setenv("QUOIT_TEST_ANSWER", "1", 1);
+    EXPECT_EQ(EndEditor(), 0);
+    EXPECT_EQ(qMode.main, saveFails ? MAIN_SCENE_EDITOR : 0);
+    EXPECT_EQ(restartRequest, saveFails ? 0 : 1);
+    EXPECT_EQ(std::string(shownSiteswap), saveFails ? "531" : "");
+    EXPECT_EQ(fs::is_regular_file("m/1"), !saveFails);
+    qMode.main = 0;
+  }
+  fs::remove_all("m/1");
+}
+
+// The pattern loaded in the home, where names relative to it lie, in either mode.
+int loadInHome(const std::string &path, int vrml) {
+  if (vrml) return loadVrml(path);
+  freshPatternState();
+  resetVRMLScene();  // a classic scene has no model tree
+  currentPatternFile = path;
+  return Muster_laden();
+}
+
+// A prop chosen in the editor, outside the home or in it, is saved so that the pattern loads the
+// same model file again in the mode it was saved in.
+TEST_F(SceneEditorGui, ChosenPropsLoadAgainInTheModeTheyWereSavedIn) {
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  ASSERT_EQ(allocVRMLBuffers(), 0);
+  const std::string outside = fs::temp_directory_path().string() + "/quoit-props-" + std::to_string(getpid());
+  const struct {
+    int vrml;
+    const char *model;
+    std::string chosen;
+  } cases[] = {
+      {1, "v/ball.wrl", outside + "/xball.wrl"},
+      {1, "v/ball.wrl", home + "/props/xball.wrl"},
+      {1, "v/ball.wrl", home + "/o/xball.wrl"},
+      {0, "o/ball", outside + "/xball"},
+      {0, "o/ball", home + "/props/x.ball"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.chosen + " in mode " + std::to_string(c.vrml));
+    fs::create_directories(fs::path(c.chosen).parent_path());
+    fs::copy_file(c.model, c.chosen, fs::copy_options::overwrite_existing);
+    std::string path = writeTempPattern("prop", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+    files.push_back(path);
+    ASSERT_EQ(loadInHome(path, c.vrml), 0);
+    qMode.main = MAIN_SCENE_EDITOR;
+    ASSERT_EQ(StartEditor(), 0);
+    setenv("QUOIT_TEST_ANSWER", c.chosen.c_str(), 1);
+    ASSERT_EQ(AddEditorObject(1), 0);
+    ASSERT_EQ(SaveEditorPattern(1), 0);
+    qMode.main = 0;
+    ASSERT_EQ(loadInHome(path, c.vrml), 0) << fileText(path);
+    ASSERT_EQ(propCount, 1) << fileText(path);
+    int model = objectInstanceList[jugglers + 1];
+    ASSERT_GE(model, 0);
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(objekt_geladen[model].name, c.chosen, error)) << objekt_geladen[model].name;
+  }
+  fs::remove_all(outside);
+  freeVRMLAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The VRML reader finds a prop only by its name and the ".wrl" it adds, so a VRML model of another
+// name is refused when it is chosen, with a message, instead of being saved in a form that loads
+// the unknown model.
+TEST_F(SceneEditorGui, AVrmlPropThatIsNoWrlFileIsRefused) {
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  ASSERT_EQ(allocVRMLBuffers(), 0);
+  fs::create_directories("props");
+  fs::copy_file("v/ball.wrl", "props/xball.vrml", fs::copy_options::overwrite_existing);
+  std::string path = writeTempPattern("vrml_prop", "j 0 0 0 0 c c\n" + std::string(BODY_ONE));
+  files.push_back(path);
+  ASSERT_EQ(loadVrml(path), 0);
+  qMode.main = MAIN_SCENE_EDITOR;
+  ASSERT_EQ(StartEditor(), 0);
+  setenv("QUOIT_TEST_ANSWER", (home + "/props/xball.vrml").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AddEditorObject(1), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(formatText(localText(2667), "props/xball.vrml")), std::string::npos) << err;
+  EXPECT_EQ(editorObjectCount, 0);
+  qMode.main = 0;
   freeVRMLAll();
 }
 
