@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 
 #include "core/Tcl.h"
 #include "core/userfiles.h"
@@ -134,9 +135,10 @@ static const PartProbe propProbes[] = {
 enum { PROP_PARTS = sizeof propProbes / sizeof propProbes[0] };
 
 // The figure faces +x from its feet: its shirt and trousers are looked at from the front, at the
-// chest (above the hands in front of it) and at the knee.
-static const PartProbe shirtProbe = {{3, 0.0013, 1.3}, {-1, 0, 0}};
-static const PartProbe trousersProbe = {{3, 0.1, 0.5}, {-1, 0, 0}};
+// chest (above the hands in front of it), and at the knee or else at the hips (a figure whose legs
+// are round shapes).
+static const PartProbe shirtProbes[] = {{{3, 0.0013, 1.3}, {-1, 0, 0}}};
+static const PartProbe trousersProbes[] = {{{3, 0.1, 0.5}, {-1, 0, 0}}, {{3, 0.0013, 0.86}, {-1, 0, 0}}};
 
 static void writeColour(const char *name, const double rgb[3]) {
   fprintf(povFiles.pov, "#declare %s = color rgb < %f , %f , %f >;\n", name, rgb[0], rgb[1], rgb[2]);
@@ -181,12 +183,17 @@ static int figureEntry(int p) {
 static void writeFigureColours(int p) {
   int figure = figureEntry(p);
   const struct {
-    const PartProbe *probe;
+    const PartProbe *probes;
+    int count;
     const char *name;
-  } parts[] = {{&shirtProbe, "JugglerShirt"}, {&trousersProbe, "JugglerTrousers"}};
+  } parts[] = {{shirtProbes, int(std::size(shirtProbes)), "JugglerShirt"},
+                {trousersProbes, int(std::size(trousersProbes)), "JugglerTrousers"}};
   for (const auto &part : parts) {
     double rgb[3];
-    if (figure >= 0 && modelColourOnRay(figure, part.probe->origin, part.probe->dir, rgb)) writeColour(part.name, rgb);
+    bool seen = false;
+    for (int i = 0; i < part.count && figure >= 0 && !seen; i++)
+      seen = modelColourOnRay(figure, part.probes[i].origin, part.probes[i].dir, rgb);
+    if (seen) writeColour(part.name, rgb);
     else fprintf(povFiles.pov, "#ifdef(%s) #undef %s #end\n", part.name, part.name);
   }
 }
