@@ -129,9 +129,11 @@ static void scanHwmode(const char *line) {
   if (word.empty()) return;
   if (word[0] == 'o') {
     qPrefs.displayFlags = 0;
+    qPrefs.texturesChosen = 0;
     qUnsetenv("MESA_GLX_FX");
   } else if (word[0] == 'v') {
     qPrefs.displayFlags = 9;
+    qPrefs.texturesChosen = 1;
     qPutenv("MESA_GLX_FX=fullscreen");
     qPutenv("FX_GLIDE_SWAPINTERVAL=0");
     qPutenv("FX_GLIDE_NO_SPLASH=1");
@@ -289,7 +291,10 @@ static void scanKeyT(const Key &k, const char *line) {
   }
   int n = 0;
   if (k[2] == 'm' || k[2] == 'p') scanTemp(line);
-  else if (k[2] == 'x' && readInt(line, n)) setFlag(qPrefs.displayFlags, 8, n != 0);
+  else if (k[2] == 'x' && readInt(line, n)) {
+    setFlag(qPrefs.displayFlags, 8, n != 0);
+    qPrefs.texturesChosen = n != 0;
+  }
 }
 
 static void scanKey(const Key &k, const char *line) {

@@ -30,6 +30,7 @@ struct QuoitPrefs {
   int width = 320;
   int hold = 0;
   int displayFlags = 0;          // 1 full screen, 8 textures
+  int texturesChosen = 0;        // the textures switch as set: classic mode clears flag 8 but shows the panorama
   int iflag = 0;
   int q2_at = 0;
   int q2_persons = 1;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 
 #include "core/Tcl.h"
 #include "core/userfiles.h"
@@ -20,6 +21,7 @@
 #include "pattern/store.h"
 #include "pattern/throws.h"
 #include "scene/classic_renderer.h"
+#include "scene/modelcolours.h"
 #include "scene/objects.h"
 
 PovFiles povFiles;
@@ -114,6 +116,88 @@ std::string povIncludeDirectory() {
   return home + (home.back() == '/' ? "" : "/") + POV_INCLUDE_DIRECTORY;
 }
 
+// Where each part of a prop's shape in QuoitObj.inc is looked at on the window's model: a ray from
+// outside onto the part, in the model's own coordinates (balls round the origin, rings upright in
+// the y-z plane above it, clubs and torches along z with the grip 10 cm below it). The order is
+// the part numbers of QuoitObj.inc. The rays pass a few millimetres beside the axes, off the edges
+// and corners that models put on them.
+struct PartProbe {
+  double origin[3], dir[3];
+};
+static const PartProbe propProbes[] = {
+    {{0.0023, 1, -0.12}, {0, -1, 0}},    // handle
+    {{0.0023, 1, 0.03}, {0, -1, 0}},     // neck
+    {{0.0023, 1, 0.21}, {0, -1, 0}},     // body
+    {{0.0031, 0.0017, 1}, {0, 0, -1}},   // tip, and a beanbag's top
+    {{1, 0.0019, 0.012}, {-1, 0, 0}},    // front, low on a ring's rim
+    {{-1, 0.0019, 0.012}, {1, 0, 0}},    // back
+};
+enum { PROP_PARTS = sizeof propProbes / sizeof propProbes[0] };
+
+// The figure faces +x from its feet: its shirt and trousers are looked at from the front, at the
+// chest (above the hands in front of it), and at the knee or else at the hips (a figure whose legs
+// are round shapes).
+static const PartProbe shirtProbes[] = {{{3, 0.0013, 1.3}, {-1, 0, 0}}};
+static const PartProbe trousersProbes[] = {{{3, 0.1, 0.5}, {-1, 0, 0}}, {{3, 0.0013, 0.86}, {-1, 0, 0}}};
+
+static void writeColour(const char *name, const double rgb[3]) {
+  fprintf(povFiles.pov, "#declare %s = color rgb < %f , %f , %f >;\n", name, rgb[0], rgb[1], rgb[2]);
+}
+
+// The colours the window shows on the props of the pattern, as QuoitSeen[model number][part] for
+// the shapes of QuoitObj.inc; parts the window's model does not show keep the include's colours.
+static void writeSeenColours() {
+  FILE *pov = povFiles.pov;
+  int rows = objekte < MAX_OBJECTS ? objekte : MAX_OBJECTS;
+  std::string lines;
+  int highest = -1;
+  bool done[MODEL_SLOTS] = {};  // by model number: in VRML mode each object has an entry of its own
+  for (int i = 0; objekt_geladen && i < rows; i++) {
+    int model = objectModelForRow(i);
+    if (model < 0 || model >= loadedObjectCount || model >= LOO_MAX) continue;
+    int number = objekt_geladen[model].objektnummer;
+    if (number < 0 || number >= MODEL_SLOTS || done[number]) continue;
+    done[number] = true;
+    for (int part = 0; part < PROP_PARTS; part++) {
+      double rgb[3];
+      if (!modelColourOnRay(model, propProbes[part].origin, propProbes[part].dir, rgb)) continue;
+      lines += formatText("#declare QuoitSeen[%d][%d] = color rgb < %f , %f , %f >;\n", number, part, rgb[0], rgb[1], rgb[2]);
+      highest = number > highest ? number : highest;
+    }
+  }
+  if (highest < 0) return;
+  fprintf(pov, "/* the colours the window shows on the props */\n#declare QuoitSeenVersion = version;\n#version 3.7;\n");
+  fprintf(pov, "#declare QuoitSeen = array[%d][%d]\n%s#version QuoitSeenVersion;\n\n", highest + 1, int(PROP_PARTS),
+          lines.c_str());
+}
+
+// The loaded figure of juggler p, -1 when there is none.
+static int figureEntry(int p) {
+  for (int e = 0; objekt_geladen && e < loadedObjectCount && e < LOO_MAX; e++)
+    if ((objekt_geladen[e].flags & OBJ_FIGURE) && objekt_geladen[e].objektnummer == p) return e;
+  return -1;
+}
+
+// The shirt and trousers colours the window shows on juggler p's figure, for Vizuziro.inc; a part
+// it does not show is undeclared, so that the include's colour holds.
+static void writeFigureColours(int p) {
+  int figure = figureEntry(p);
+  const struct {
+    const PartProbe *probes;
+    int count;
+    const char *name;
+  } parts[] = {{shirtProbes, int(std::size(shirtProbes)), "JugglerShirt"},
+                {trousersProbes, int(std::size(trousersProbes)), "JugglerTrousers"}};
+  for (const auto &part : parts) {
+    double rgb[3];
+    bool seen = false;
+    for (int i = 0; i < part.count && figure >= 0 && !seen; i++)
+      seen = modelColourOnRay(figure, part.probes[i].origin, part.probes[i].dir, rgb);
+    if (seen) writeColour(part.name, rgb);
+    else fprintf(povFiles.pov, "#ifdef(%s) #undef %s #end\n", part.name, part.name);
+  }
+}
+
 int qPovWriteHeader(const PovView &view) {
   PovFiles &f = povFiles;
   if (qInternal[QINTERNAL_RECORD_TAKTS] == 0) qMsg(QMSG_INFO, "%s", localText(905));
@@ -139,9 +223,12 @@ int qPovWriteHeader(const PovView &view) {
   fprintf(f.pov, "//\n// Persistance of vision raytracer version 3.0\n//\n// %s//\n", localText(903));
   fprintf(f.pov,
           "\n// %s\n// #declare Quoit_NoAnim = 1\n\n/* global settings */\n#version 3.0\nglobal_settings {\n"
-          " assumed_gamma 2.2\n}\n\n#declare RANDOM = seed(%ld)\n#include \"colors.inc\"\n#include \"shapes.inc\"\n"
-          "#include \"textures.inc\"\n#include \"QuoitCol.inc\"\n#include \"QuoitObj.inc\"\n#include \"QuoitWld.inc\"\n\n",
+          " assumed_gamma 2.2\n}\n\n#declare RANDOM = seed(%ld)\n",
           localTextLine(904).c_str(), long(time(nullptr) & 0x7fffffff));
+  writeSeenColours();
+  fprintf(f.pov,
+          "#include \"colors.inc\"\n#include \"shapes.inc\"\n"
+          "#include \"textures.inc\"\n#include \"QuoitCol.inc\"\n#include \"QuoitObj.inc\"\n#include \"QuoitWld.inc\"\n\n");
 
   // The film sees what the window's frustum sees at the frame's width and height: POV-Ray's angle
   // is the horizontal one, the right vector gives the frame's shape and so the same height.
@@ -243,6 +330,7 @@ int qPovWriteJugglers() {
     writeHand(p, 2 * p + 1, POV_RIGHT_HAND);
     double reference[3], heading;
     handPathOrigin(p, reference, &heading);
+    writeFigureColours(p);
     fprintf(pov, "#include \"%s\"\nobject{ %s\n  rotate degrees(%f)*z\n  translate< %f , %f , %f >\n}\n\n",
             POV_FIGURE_INCLUDE, POV_FIGURE_OBJECT, heading, reference[0], reference[1], reference[2]);
   }

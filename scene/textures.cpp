@@ -40,6 +40,10 @@ static int backgroundLoaded = 0;
 
 static bool texturesOn() { return (qPrefs.displayFlags & DISPLAY_TEXTURES) != 0; }
 
+// Classic models carry no texture coordinates, so classic mode keeps flag 8 off; the panorama
+// shows in both modes when the textures switch was set.
+static bool panoramaOn() { return texturesOn() || qPrefs.texturesChosen; }
+
 static void reportNotOpenable(const char *path) {
   if (texturesOn()) qMsg(QMSG_ERROR, localText(40), path);
 }
@@ -425,7 +429,7 @@ static void drawTile(int tile, int q, int p, double u, double v) {
 }
 
 void qGlDrawBackground() {
-  if (qPrefs.backgroundFlag || !backgroundLoaded || !texturesOn()) return;
+  if (qPrefs.backgroundFlag || !backgroundLoaded || !panoramaOn()) return;
   if (qMode.display == 11 || qMode.display == 2 || qMode.main == 0x20 || qMode.main == 0x80) return;
   glDisable(GL_DEPTH_TEST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);

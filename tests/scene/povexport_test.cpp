@@ -2,7 +2,8 @@
 // small pattern, the numbering of repeated exports, the film length and frame size, a declared
 // hand for every time, the hands of every juggler and the VRML-mode copy made relative, the light
 // and camera of the window, numbers in any locale, failures while creating and writing the files,
-// file names that cannot reach the INI file as options, the include files, and a real render.
+// file names that cannot reach the INI file as options, the include files, a real render, and the
+// window's colours on a rendered frame.
 #include <gtest/gtest.h>
 #include <GL/freeglut.h>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include <clocale>
 #include <csignal>
@@ -23,6 +26,7 @@
 #include "core/localtext.h"
 #include "core/prefs.h"
 #include "core/utils.h"
+#include "app/framestep.h"
 #include "core/viewrecords.h"
 #include "pattern/handpaths.h"
 #include "pattern/objectpaths.h"
@@ -34,6 +38,7 @@
 #include "tests/support/childprocess.h"
 #include "tests/support/glut_test_window.h"
 #include "tests/support/loadpattern.h"
+#include "tests/support/picture_fixture.h"
 #include "tests/support/quoit_test_support.h"
 
 namespace fs = std::filesystem;
@@ -539,4 +544,205 @@ TEST_F(PovExport, PovrayRendersTheExportedCycle) {
     }
     previous = image;
   }
+}
+
+// An RGB image with its rows from the top down, from a window picture or a POV-Ray frame.
+struct TopDownImage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char *at(int x, int y) const { return &rgb[3 * (size_t(y) * width + x)]; }
+};
+
+static TopDownImage fromPicture(const Picture &p) {
+  TopDownImage image{p.width, p.height, std::vector<unsigned char>(p.rgb.size())};
+  size_t row = size_t(p.width) * 3;
+  for (int y = 0; y < p.height; y++)
+    std::copy_n(&p.rgb[size_t(p.height - 1 - y) * row], row, &image.rgb[size_t(y) * row]);
+  return image;
+}
+
+// The single POV-Ray frame rendered into a directory.
+static TopDownImage frameIn(const std::string &directory) {
+  TopDownImage image;
+  for (const auto &name : childprocess::listDirectory(directory)) {
+    PpmImage ppm;
+    if (!readPpm(directory + "/" + name, ppm)) continue;
+    image.width = ppm.width;
+    image.height = ppm.height;
+    image.rgb.assign(ppm.pixels.begin(), ppm.pixels.end());
+  }
+  return image;
+}
+
+// A 30-degree hue sector (0 red, 4 green, 8 blue) of a clearly coloured pixel; -1 for greys, dark
+// pixels and pale ones (the floor, trousers, shadows, skin in the light).
+static int hueSector(const unsigned char *c) {
+  double r = c[0] / 255.0, g = c[1] / 255.0, b = c[2] / 255.0;
+  double high = std::max({r, g, b}), low = std::min({r, g, b});
+  if (high < 0.3 || (high - low) / high < 0.5) return -1;
+  double h = high == r ? std::fmod((g - b) / (high - low) + 6, 6) : high == g ? (b - r) / (high - low) + 2 : (r - g) / (high - low) + 4;
+  return int(h * 2 + 0.5) % 12;
+}
+
+// Where a world point appears in an image: the window's camera, in the image's own size (the
+// frame's frustum keeps the window's height and widens with the frame's width).
+struct ImageCamera {
+  const Picture *window;
+  int width, height;
+  bool project(const double p[3], double *x, double *y) const {
+    double clip[4], eye[4];
+    for (int row = 0; row < 4; row++)
+      eye[row] = window->model[row] * p[0] + window->model[4 + row] * p[1] + window->model[8 + row] * p[2] + window->model[12 + row];
+    for (int row = 0; row < 4; row++)
+      clip[row] = window->projection[row] * eye[0] + window->projection[4 + row] * eye[1] +
+                  window->projection[8 + row] * eye[2] + window->projection[12 + row] * eye[3];
+    if (!(clip[3] > 0)) return false;
+    double windowWide = std::trunc(window->width * 300.0 / window->height), wide = std::trunc(width * 300.0 / height);
+    double nx = clip[0] / clip[3] * windowWide / wide, ny = clip[1] / clip[3];
+    *x = (nx + 1) / 2 * width;
+    *y = (1 - ny) / 2 * height;
+    return *x >= 0 && *x < width && *y >= 0 && *y < height;
+  }
+};
+
+// The hue sector most of the changed pixels near a point show: the pixels where the image differs
+// from the one without the thing, nearer to this thing's point than to any other's.
+static int shownSector(const TopDownImage &with, const TopDownImage &without, const ImageCamera &camera,
+                       const std::vector<std::array<double, 3>> &things, size_t thing) {
+  std::vector<std::array<double, 2>> at;
+  for (const auto &p : things) {
+    double x = -1e9, y = -1e9;
+    camera.project(p.data(), &x, &y);
+    at.push_back({x, y});
+  }
+  int count[12] = {};
+  for (int y = 0; y < with.height; y++)
+    for (int x = 0; x < with.width; x++) {
+      if (std::equal(with.at(x, y), with.at(x, y) + 3, without.at(x, y))) continue;
+      size_t nearest = 0;
+      for (size_t i = 1; i < at.size(); i++)
+        if (std::hypot(x - at[i][0], y - at[i][1]) < std::hypot(x - at[nearest][0], y - at[nearest][1])) nearest = i;
+      int sector = hueSector(with.at(x, y));
+      if (nearest == thing && sector >= 0) count[sector]++;
+    }
+  int best = 0;
+  for (int s = 1; s < 12; s++)
+    if (count[s] > count[best]) best = s;
+  return count[best] >= 3 ? best : -1;
+}
+
+static bool nearSectors(int a, int b) { return a >= 0 && b >= 0 && std::min((a - b + 12) % 12, (b - a + 12) % 12) <= 1; }
+
+// The exported scene of the six clubs rendered for the moment on screen: each juggler's shirt and
+// each club's body show the hue the window shows there. Each thing is found in each image by
+// what changes when it is left out (the figures, or the props), so the two may stand a little
+// apart.
+TEST_F(PovExportGui, FrameShowsTheWindowsColours) {
+  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+  const int W = 152, H = 116;  // frames of 160 x 120
+  static int window = openGlutTestWindow("quoit POV-Ray colours", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  ASSERT_GT(window, 0);
+  PictureState saved;
+  beginPictures(window, W, H, &saved);
+  std::string pattern = sourcePath("data/m/6club_2count_pass");
+  load(pattern);
+  packViewState();
+  lightState = LightState{0, 0, 0, 0, 1000};
+  double t = cycleMoment(0);
+  qComputeObjectPositions(flyingPlacements + 1, 0, t, nullptr, -1);
+  Picture onScreen = drawPicture(qGlUpdateDisplay, W, H);
+  Placement firstProp = flyingPlacements[1], firstFixed = sceneObjectDrawList[0];
+  flyingPlacements[1].model = PLACEMENT_END_FLYING;
+  TopDownImage windowNoProps = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  flyingPlacements[1] = firstProp;
+  sceneObjectDrawList[0].model = PLACEMENT_END_FIXED;
+  TopDownImage windowNoFigures = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  sceneObjectDrawList[0] = firstFixed;
+  TopDownImage windowFull = fromPicture(onScreen);
+
+  // The export of that moment, seen from the window's eye.
+  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
+  onScreen.eye(eye);
+  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
+  length = std::sqrt(length);
+  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
+  qPrefs.width = W;
+  qPrefs.height = H;
+  PovView v{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
+            lightState.distance, lightState.angle, t};
+  std::string said = exportAndListen(v);
+  size_t shown = said.find("> povray ");
+  ASSERT_NE(shown, std::string::npos) << said;
+  std::istringstream command(said.substr(shown + 2, said.find('\n', shown) - shown - 2));
+  std::vector<std::string> words;
+  for (std::string word; command >> word;) words.push_back(word);
+  words.erase(words.begin());
+  std::string scene = file(povFiles.sceneBase + ".pov");
+  // The scene without the figures or without the props: their objects become unused declarations.
+  auto without = [&](const std::string &object) {
+    std::string text = scene;
+    for (size_t at = 0; (at = text.find(object, at)) != std::string::npos; at += 30)
+      text.insert(at, "#declare QuoitLeftOut = ");
+    return text;
+  };
+  std::map<std::string, TopDownImage> frames;
+  for (const auto &[name, text] : {std::pair{std::string("full"), scene}, std::pair{std::string("noProps"), without("object { QU_")},
+                                   std::pair{std::string("noFigures"), without("object{ " POV_FIGURE_OBJECT)}}) {
+    fs::create_directory(out + "/" + name);
+    std::ofstream(out + "/" + name + ".pov") << text;
+    std::vector<std::string> run = words;
+    for (const char *option : {"Declare=Quoit_NoAnim=1", "+KFI0", "+KFF0", "+WT2"}) run.push_back(option);
+    run.push_back("+I" + out + "/" + name + ".pov");
+    run.push_back("+O" + out + "/" + name + "/");
+    RunOptions options;
+    options.timeLimitSeconds = 120;
+    RunResult result = runProgram("/usr/bin/povray", run, out, options);
+    ASSERT_EQ(result.exitCode, 0) << name << result.standardError.substr(result.standardError.size() > 2000 ? result.standardError.size() - 2000 : 0);
+    frames[name] = frameIn(out + "/" + name);
+    ASSERT_EQ(frames[name].width, povFiles.width) << name;
+  }
+  ImageCamera windowCamera{&onScreen, W, H}, frameCamera{&onScreen, povFiles.width, povFiles.height};
+
+  // The shirts, looked for around each juggler's chest.
+  std::vector<std::array<double, 3>> chests;
+  for (int p = 0; p < jugglers; p++) {
+    double reference[3], heading;
+    handPathOrigin(p, reference, &heading);
+    chests.push_back({reference[0], reference[1], 1.2});
+  }
+  ASSERT_EQ(chests.size(), 2u);
+  for (size_t p = 0; p < chests.size(); p++) {
+    int seen = shownSector(windowFull, windowNoFigures, windowCamera, chests, p);
+    int rendered = shownSector(frames["full"], frames["noFigures"], frameCamera, chests, p);
+    EXPECT_TRUE(nearSectors(seen, rendered)) << "juggler " << p << ": window hue sector " << seen << ", frame " << rendered;
+  }
+  // The clubs' bodies, 21 cm up each club's axis from its grip point as the window turns it;
+  // clubs that overlap in either image are left out.
+  std::vector<std::array<double, 3>> clubs;
+  for (const Placement *q = flyingPlacements + 1; q->model != PLACEMENT_END_FLYING; q++) {
+    double turn = 2 * M_PI / 2048, ax = q->angleX * turn, ay = q->angleY * turn, az = q->angleZ * turn;
+    double body[3] = {0.21 * std::sin(ay), 0, 0.21 * std::cos(ay)};  // about y
+    double zx = body[0] * std::cos(az) - body[1] * std::sin(az), zy = body[0] * std::sin(az) + body[1] * std::cos(az);
+    double xy = zy * std::cos(ax) - body[2] * std::sin(ax), xz = zy * std::sin(ax) + body[2] * std::cos(ax);
+    clubs.push_back({q->x * 0.001 + zx, q->y * 0.001 + xy, q->z * 0.001 + xz});
+  }
+  int compared = 0;
+  for (size_t c = 0; c < clubs.size(); c++) {
+    bool apart = true;
+    for (const ImageCamera *camera : {&windowCamera, &frameCamera}) {
+      double x, y, u, w;
+      if (!camera->project(clubs[c].data(), &x, &y)) apart = false;
+      double reach = 0.15 * camera->height / 2.5;  // half a club's length at the scene's distance
+      for (size_t o = 0; o < clubs.size() && apart; o++)
+        if (o != c && camera->project(clubs[o].data(), &u, &w) && std::hypot(x - u, y - w) < reach) apart = false;
+    }
+    if (!apart) continue;
+    int seen = shownSector(windowFull, windowNoProps, windowCamera, clubs, c);
+    int rendered = shownSector(frames["full"], frames["noProps"], frameCamera, clubs, c);
+    if (seen < 0) continue;  // hidden behind a figure in the window
+    compared++;
+    EXPECT_TRUE(nearSectors(seen, rendered)) << "club " << c << ": window hue sector " << seen << ", frame " << rendered;
+  }
+  EXPECT_GE(compared, 2);
+  endPictures(saved);
 }
