@@ -669,7 +669,10 @@ static int readOption(FILE *stream, int c, HeaderState &h) {
         patternMessage(QMSG_ERROR, 779, 'a');
       return 0;
     case 'd':
-      if (readDouble(stream, "t=%lf", dt, 'd')) dt *= qPrefs.timefactor;
+      if (readDouble(stream, "t=%lf", dt, 'd')) {
+        dt *= qPrefs.timefactor;
+        dtTimeFactor = qPrefs.timefactor;
+      }
       return 0;
     case 'e': readDouble(stream, "ps=%lf", Dotzfaktor, 'e'); return 0;
     case 'g': readDouble(stream, "=%lf", gravity, 'g'); return 0;

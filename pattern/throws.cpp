@@ -272,12 +272,13 @@ uint32_t GetKindOfThrow(int hand, int takt) {
 
 // ---------------------------------------------------------------- spin
 
-// Whole turns by flight time, one per 0.45 s of unscaled flight. The flight time is a difference
-// of two takt times and may come out a rounding error short of a whole number of turns (0.9 s as
-// 0.8999999999999999): a count that close below a whole number is taken as that number, so every
-// throw of one height turns alike.
+// Whole turns by flight time, one per 0.45 s of unscaled flight: the time factor comes out again
+// only where the reader put it into dt. The flight time is a difference of two takt times and may
+// come out a rounding error short of a whole number of turns (0.9 s as 0.8999999999999999): a
+// count that close below a whole number is taken as that number, so every throw of one height
+// turns alike.
 static double turnsOfFlight(double flightTime) {
-  double factor = qPrefs.timefactor > 0 ? qPrefs.timefactor : 1.0;
+  double factor = dtTimeFactor > 0 ? dtTimeFactor : 1.0;
   return floor(flightTime / factor / 0.45 + 1e-9);
 }
 

@@ -96,14 +96,44 @@ TEST(KindOfThrow, KindPresetGivesTheFlightsEnds) {
 }
 
 TEST(Spin, SpinwinkelTurnsBackwardsByCountOrFlightTime) {
-  qPrefs.timefactor = 1.0;
+  dtTimeFactor = 1.0;
   EXPECT_NEAR(Spinwinkel(1.0, 0.5, SPIN_NONE), -4 * PI - 0.5, 1e-12);
   EXPECT_NEAR(Spinwinkel(0.44, 0, SPIN_NONE), 0, 1e-12);
   EXPECT_NEAR(Spinwinkel(1.0, 0.5, 3), -0.5 - 6 * PI, 1e-12);
   EXPECT_NEAR(Spinwinkel(1.0, 0, 0), 0, 1e-12);
-  qPrefs.timefactor = 2.0;
+  dtTimeFactor = 2.0;  // the beat was scaled by 2: a flight of 1 s is one of 0.5 s unscaled
   EXPECT_NEAR(Spinwinkel(1.0, 0, SPIN_NONE), -2 * PI, 1e-12);
-  qPrefs.timefactor = 1.0;
+  dtTimeFactor = 1.0;
+}
+
+// The time factor scales only a beat the file gives, and the turns by flight time count the
+// unscaled flight: a pattern without "dt=" flies and turns as without the factor.
+TEST(Spin, TimeFactorTakenOutOfTheTurnsOnlyWhereItScaledTheBeat) {
+  struct Case {
+    const char *beat;
+    double timefactor, flightTime, turns;
+  } cases[] = {
+      {"", 1, 0.65, 1},
+      {"", 2, 0.65, 1},
+      {"dt=0.25\n", 2, 1.3, 1},
+      {"dt=0.5\n", 1, 1.3, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.beat + "\" with time factor " + std::to_string(c.timefactor));
+    std::string header = std::string("! t\np 0  0 0.2 1.0  0 -0.2 1.0\ns=0\n") + c.beat + "*\n";
+    std::string path = writeTempPattern("timefactor", withBody("a -\n- -\n- -\n- -\n- a\n- -\n- -\n- -\n", header.c_str()));
+    freshPatternState();
+    qPrefs.timefactor = c.timefactor;
+    int code = loadPreparedPattern(path);
+    qPrefs.timefactor = 1.0;
+    remove(path.c_str());
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(retrack(), 0);
+    const Flugbahn &f = flugbahn[0][2];
+    double T = f.t_to - f.t_from;
+    EXPECT_NEAR(T, c.flightTime, 1e-9);
+    EXPECT_NEAR(f.Wp[0] * T, -2 * PI * c.turns, 1e-9);
+  }
 }
 
 TEST(Spin, FlightTurnsTheStatedNumberOfTurns) {
