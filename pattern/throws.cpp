@@ -333,12 +333,15 @@ int Spin_spiegeln() {
 // ---------------------------------------------------------------- one flight
 
 // Throw point (catch == false) or catch point of a hand for a kind of throw: the hand's own point,
-// or the kind's preset turned into the world at the hand's juggler. 0, or the preset's failure.
+// or the kind's preset turned into the world at the hand's juggler and raised as the hands' own
+// points are, so a group of the hand's own kind throws and catches where the hand does. 0, or the
+// preset's failure.
 static int handPoint(int hand, uint32_t kind, bool catchPoint, double out[3]) {
   Fangwurf copy = fangwurf[hand];
   if (kind != 0 && kind != KOT_z) {
     if (SetJugglersPosition(&copy, kind)) return FLIGHT_FAILED;
     Fangwurf_umrechnen(&copy, Hand(hand, 0));
+    liftHandPoints(&copy);
   }
   memcpy(out, catchPoint ? copy.fang : copy.wurf, 3 * sizeof(double));
   return 0;

@@ -88,11 +88,35 @@ TEST(KindOfThrow, KindPresetGivesTheFlightsEnds) {
   EXPECT_EQ(f.kot, KOT_f);
   EXPECT_NEAR(f.X0[0], 0, 1e-12);
   EXPECT_NEAR(f.X0[1], 0.3, 1e-12);
-  EXPECT_NEAR(f.X0[2], 1.0 + quoitPos[0].position[2], 1e-12);
+  EXPECT_NEAR(f.X0[2], 1.2 + quoitPos[0].position[2], 1e-12);  // raised as the hands' own points
   double end[3];
   positionAt(f, f.t_to, end);
   EXPECT_NEAR(end[0], 0, 1e-12);
   EXPECT_NEAR(end[1], -0.4, 1e-12);  // the right hand's side
+}
+
+// A group of the hand's own kind throws and catches where the hand's plain throws do: 531 with
+// its 3s thrown as the hands' kind.
+TEST(KindOfThrow, GroupOfTheHandsKindKeepsTheHandsPoints) {
+  for (char kind : {'c', 'C', 'f', 't'}) {
+    SCOPED_TRACE(std::string("kind ") + kind);
+    std::string text = std::string("! 531\ndt=0.25\nj\n0\n0 0 0 ") + kind + " " + kind + "\ns=0\n*\n- a\n(" + kind +
+                       ")b -\n- c\nc -\n- (" + kind + ")b\na -\n";
+    ASSERT_EQ(track(text), 0);
+    std::map<int, double> throwHeight, catchHeight;  // by hand
+    int flights = 0;
+    for (int o = 0; o < objekte; o++)
+      for (const Flugbahn &f : flightsOf(o)) {
+        double end[3];
+        positionAt(f, f.t_to, end);
+        double from = throwHeight.emplace(f.handvon, f.X0[2]).first->second;
+        double to = catchHeight.emplace(f.handbis, end[2]).first->second;
+        EXPECT_NEAR(f.X0[2], from, 1e-9) << "object " << o << ", takts " << f.taktvon << " to " << f.taktbis;
+        EXPECT_NEAR(end[2], to, 1e-9) << "object " << o << ", takts " << f.taktvon << " to " << f.taktbis;
+        flights++;
+      }
+    EXPECT_EQ(flights, 6);
+  }
 }
 
 TEST(Spin, SpinwinkelTurnsBackwardsByCountOrFlightTime) {
