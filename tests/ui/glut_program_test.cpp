@@ -82,6 +82,16 @@ TEST(QuoitProgramGui, ClosingTheInformationWindowEndsWithTen) {
   }
 }
 
+// A random show that changes the pattern every frame still ends with Esc.
+TEST(QuoitProgramGui, EscEndsAFastRandomShow) {
+  ASSERT_FALSE(PrivateXvfb::display().empty());
+  RunningQuoit quoit({"random", "0.01"});
+  ASSERT_FALSE(quoit.window().empty());
+  quoit.key("Escape");
+  EXPECT_TRUE(quoit.waitForWindowGone(10));
+  EXPECT_EQ(quoit.finish().exitCode, 0);
+}
+
 // Without the Tcl dialog thread (which needs a display of its own) the window opening is the first to fail.
 TEST(QuoitProgram, MissingDisplayEndsWithTheWindowError) {
   std::string home = makeScratchHome(currentTestName());
