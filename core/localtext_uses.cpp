@@ -244,5 +244,6 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2695, "dddd"},  // a window size that cannot be opened, and the size used instead
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);
