@@ -248,19 +248,22 @@ void qAfterRendering(int) {
   qAfterFrameHook();
 }
 
+// A request already made this frame (a key, a menu, the catalogue's end) is served as made: the
+// timers only ask when nothing else has.
 void benchmarkTimer() {
   if (!qMode.benchmark) return;
   double now = realSeconds();
   if (!benchmarkStarted) {
     benchmarkStarted = 1;
     benchmarkStart = now;
-  } else if (now - benchmarkStart > 15) {
+  } else if (now - benchmarkStart > 15 && restartRequest == 0) {
     nextPatternAction = ACTION_QUIT;
     restartRequest = 1;
   }
 }
 
 void autoAdvanceTimer() {
+  if (restartRequest != 0) return;
   double t = realTimeTotal;
   if (randomInterval > 0 && randomInterval < t) {
     nextPatternAction = ACTION_RANDOM;

@@ -433,6 +433,7 @@ static void prepareView() {
   schatten_auswerten();
   for (TShirt &shirt : qTShirt) shirt.flags &= ~SHIRT_READY;
   clearTempDirectory();
+  keepWindowSizeOpenable();
   viewState.width = int16_t(qPrefs.width);
   viewState.height = int16_t(qPrefs.height);
   int window = qWindowIds[WIN_3D];

@@ -249,6 +249,7 @@ const LocalTextUse localTextUses[] = {
     {2667, "s"},     // a VRML prop model that is no .wrl file
     {2685, "ss"},    // a siteswap the converter refused and its reason
     {2686, "s"},     // the converter's reason for refusing its options or option files
+    {2695, "dddd"},  // a window size that cannot be opened, and the size used instead
     {2715, "s"},     // the pattern file the walking editor saved its keyframes into
     {2716, ""},      // the siteswap field of the start-notation dialog
     {2717, ""},      // the start-sequence field of the start-notation dialog

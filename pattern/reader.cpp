@@ -669,7 +669,10 @@ static int readOption(FILE *stream, int c, HeaderState &h) {
         patternMessage(QMSG_ERROR, 779, 'a');
       return 0;
     case 'd':
-      if (readDouble(stream, "t=%lf", dt, 'd')) dt *= qPrefs.timefactor;
+      if (readDouble(stream, "t=%lf", dt, 'd')) {
+        dt *= qPrefs.timefactor;
+        dtTimeFactor = qPrefs.timefactor;
+      }
       return 0;
     case 'e': readDouble(stream, "ps=%lf", Dotzfaktor, 'e'); return 0;
     case 'g': readDouble(stream, "=%lf", gravity, 'g'); return 0;
@@ -1078,12 +1081,13 @@ void G_Vorgabe_setzen() {
   for (int i = 0; i < 3; i++) savedCamera.lookAt[i] = cameraState.lookAt[i];
 }
 
+void liftHandPoints(Fangwurf *entry) {
+  entry->fang[2] += 0.2;
+  entry->wurf[2] += 0.2;
+}
+
 void Fangwurf_anheben() {
   if (!fangwurf) return;
-  auto raise = [](Fangwurf &f) {
-    f.fang[2] += 0.2;
-    f.wurf[2] += 0.2;
-  };
-  for (int h = 0; h < 2 * jugglers; h++) raise(fangwurf[h]);
-  for (int m = 0; m < handMacroCount; m++) raise(fangwurf[macroHand(m)]);
+  for (int h = 0; h < 2 * jugglers; h++) liftHandPoints(&fangwurf[h]);
+  for (int m = 0; m < handMacroCount; m++) liftHandPoints(&fangwurf[macroHand(m)]);
 }

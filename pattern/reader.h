@@ -82,3 +82,5 @@ char Wurfart_Buchstabe(uint32_t flag);
 int SetJugglersPosition(Fangwurf *entry, uint32_t flag);
 void G_Vorgabe_setzen();
 void Fangwurf_anheben();
+// Raises a hand entry's catch and throw points as Fangwurf_anheben raises every hand's.
+void liftHandPoints(Fangwurf *entry);

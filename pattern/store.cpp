@@ -34,6 +34,7 @@ int takte;
 int handCount;
 int handMacroCount;
 double dt = 0.25;
+double dtTimeFactor = 1.0;
 double t_zyklus;
 double gravity = 9.81;
 double dwell = 1.2;
@@ -98,6 +99,7 @@ void resetPatternValues() {
   qInternal[QINTERNAL_RECORD_TAKTS] = 0;
   objekte = takte = handCount = handMacroCount = 0;
   dt = 0.25;
+  dtTimeFactor = 1.0;
   gravity = 9.81;
   dwell = 1.2;
   scatter = 0.1;

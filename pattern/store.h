@@ -90,6 +90,8 @@ extern int takte;
 extern int handCount;
 extern int handMacroCount;
 extern double dt;
+// The preference time factor the reader applied to dt: 1 unless the file gives "dt=".
+extern double dtTimeFactor;
 extern double t_zyklus;
 extern double gravity;
 extern double dwell;

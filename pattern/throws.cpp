@@ -272,12 +272,13 @@ uint32_t GetKindOfThrow(int hand, int takt) {
 
 // ---------------------------------------------------------------- spin
 
-// Whole turns by flight time, one per 0.45 s of unscaled flight. The flight time is a difference
-// of two takt times and may come out a rounding error short of a whole number of turns (0.9 s as
-// 0.8999999999999999): a count that close below a whole number is taken as that number, so every
-// throw of one height turns alike.
+// Whole turns by flight time, one per 0.45 s of unscaled flight: the time factor comes out again
+// only where the reader put it into dt. The flight time is a difference of two takt times and may
+// come out a rounding error short of a whole number of turns (0.9 s as 0.8999999999999999): a
+// count that close below a whole number is taken as that number, so every throw of one height
+// turns alike.
 static double turnsOfFlight(double flightTime) {
-  double factor = qPrefs.timefactor > 0 ? qPrefs.timefactor : 1.0;
+  double factor = dtTimeFactor > 0 ? dtTimeFactor : 1.0;
   return floor(flightTime / factor / 0.45 + 1e-9);
 }
 
@@ -332,12 +333,15 @@ int Spin_spiegeln() {
 // ---------------------------------------------------------------- one flight
 
 // Throw point (catch == false) or catch point of a hand for a kind of throw: the hand's own point,
-// or the kind's preset turned into the world at the hand's juggler. 0, or the preset's failure.
+// or the kind's preset turned into the world at the hand's juggler and raised as the hands' own
+// points are, so a group of the hand's own kind throws and catches where the hand does. 0, or the
+// preset's failure.
 static int handPoint(int hand, uint32_t kind, bool catchPoint, double out[3]) {
   Fangwurf copy = fangwurf[hand];
   if (kind != 0 && kind != KOT_z) {
     if (SetJugglersPosition(&copy, kind)) return FLIGHT_FAILED;
     Fangwurf_umrechnen(&copy, Hand(hand, 0));
+    liftHandPoints(&copy);
   }
   memcpy(out, catchPoint ? copy.fang : copy.wurf, 3 * sizeof(double));
   return 0;

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Tcl.h"
@@ -54,10 +55,13 @@ static void propColour(int n) {
   }
 }
 
-static int propSlices() {
-  int k = PROP_SLICE_BASE + qPrefs.detail;
-  return k < 3 ? 3 : k;
+int detailCount(int n, int low, int high) {
+  return int(std::clamp<long long>((long long)n + qPrefs.detail, low, high));
 }
+
+int detailSlices(int n) { return detailCount(n, 4, 64); }
+
+static int propSlices() { return detailSlices(PROP_SLICE_BASE); }
 
 void propArrow(GLUquadric *q) {
   int k = propSlices();
@@ -77,10 +81,8 @@ void propArrow(GLUquadric *q) {
 
 void propClub(GLUquadric *q) {
   int k = propSlices();
-  int half = PROP_SLICE_BASE / 2 + qPrefs.detail;
+  int half = detailCount(PROP_SLICE_BASE / 2, 1, 31);
   int knobSlices = 2 * half + 2, knobStacks = half + 1;
-  if (knobSlices < 4) knobSlices = 4;
-  if (knobStacks < 2) knobStacks = 2;
   // Each colour comes after the moves and material before its shape, which a written-in colour
   // must follow directly (see propColour).
   glTranslated(0, 0, -0.2);

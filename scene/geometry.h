@@ -9,6 +9,11 @@ extern int sceneFaceTotal;
 
 ObjectNode *vrmlNodeTotals();
 
+// n plus the detail preference, kept to low..high so that a frame can draw the shapes whatever
+// the preference says; the slices of a round shape are kept to 4..64.
+int detailCount(int n, int low, int high);
+int detailSlices(int n);
+
 void propArrow(GLUquadric *quadric);
 void propSpheroid(GLUquadric *quadric, double radius, int slices, int stacks, int colourSet, int colourA,
                   int colourB);

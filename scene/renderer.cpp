@@ -558,7 +558,7 @@ static void drawBuiltin(int entry, int type) {
   if (type == BUILTIN_ARROW) propArrow(q);
   else if (type == BUILTIN_CLUB) propClub(q);
   else {
-    int k = PROP_SLICE_BASE + qPrefs.detail;
+    int k = detailSlices(PROP_SLICE_BASE);
     propSpheroid(q, 0.06, 2 * k, k, colorLists, 8, 4);
   }
   highlightOffset = 0;

@@ -18,6 +18,7 @@
 #include "pattern/throws.h"
 #include "scene/classic_renderer.h"
 #include "scene/colours.h"
+#include "scene/geometry.h"
 #include "scene/objects.h"
 #include "scene/pathdisplay.h"
 #include "scene/renderer.h"
@@ -364,7 +365,7 @@ int qDisplayVRMLPrimitive(GLUquadric *quadric, PolyNode *n, int d, int mode) {
 // The slices of the round shapes: the detail preference, more for a large first shape; kept within
 // what a frame can draw.
 static int shapeDetail(const ObjectNode *node) {
-  int d = (qPrefs.detail + 7 + 1) & ~1;
+  int d = detailCount(7 + 1, 0, 1000) & ~1;
   if (node->poly && node->poly->radius > 0.1) d += int(std::fmin(40 * node->poly->radius, 1000.0));
   return std::clamp(d, 4, 64);
 }

@@ -108,10 +108,36 @@ static bool initGlut() {
   return true;
 }
 
+static int keptWithin(int size, int screen) {
+  int largest = screen > 0 ? screen : WINDOW_SIZE_MAX;
+  return size < WINDOW_SIZE_MIN ? WINDOW_SIZE_MIN : size > largest ? largest : size;
+}
+
+bool openableWindowSize(int *width, int *height, int screenWidth, int screenHeight) {
+  int w = keptWithin(*width, screenWidth), h = keptWithin(*height, screenHeight);
+  bool changed = w != *width || h != *height;
+  *width = w;
+  *height = h;
+  return changed;
+}
+
+// A window of no size is an X error, and one far larger than the screen asks GL for more memory
+// than it has.
+void keepWindowSizeOpenable() {
+  bool known = glutGet(GLUT_INIT_STATE) != 0;
+  int screenWidth = known ? glutGet(GLUT_SCREEN_WIDTH) : 0, screenHeight = known ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+  int width = qPrefs.width, height = qPrefs.height;
+  if (!openableWindowSize(&width, &height, screenWidth, screenHeight)) return;
+  qMsg(QMSG_ERROR, localText(2695), qPrefs.width, qPrefs.height, width, height);
+  qPrefs.width = width;
+  qPrefs.height = height;
+}
+
 int qGlutOpenWindows() {
   int id = 0;
   if (initGlut()) {
     chooseDisplayMode();
+    keepWindowSizeOpenable();
     glutInitWindowSize(qPrefs.width, qPrefs.height);
     glutCreateWindow("Quoit");
     id = glutGetWindow();

@@ -245,26 +245,30 @@ TEST_F(FrameStep, TimeMeterCountsFiftiethsOfASecond) {
   for (const Case &c : cases) EXPECT_EQ(timeMeterValue(c.elapsed), c.meter) << c.elapsed;
 }
 
+// A request made before the timer (Esc, a menu's next pattern) is kept as it was made.
 TEST_F(FrameStep, AutoAdvanceTimers) {
   struct Case {
     double randomSeconds, orderSeconds, loadedFor;
-    int request, action;
+    int pendingRequest, pendingAction, request, action;
   } cases[] = {
-      {3, 0, 4, 1, ACTION_RANDOM},
-      {3, 0, 2, 0, ACTION_NAMED_FILE},
-      {0, 3, 4, 1, ACTION_NEXT},
-      {3, 3, 4, 1, ACTION_NEXT},  // the order interval wins
-      {0, 0, 100, 0, ACTION_NAMED_FILE},
+      {3, 0, 4, 0, ACTION_NAMED_FILE, 1, ACTION_RANDOM},
+      {3, 0, 2, 0, ACTION_NAMED_FILE, 0, ACTION_NAMED_FILE},
+      {0, 3, 4, 0, ACTION_NAMED_FILE, 1, ACTION_NEXT},
+      {3, 3, 4, 0, ACTION_NAMED_FILE, 1, ACTION_NEXT},  // the order interval wins
+      {0, 0, 100, 0, ACTION_NAMED_FILE, 0, ACTION_NAMED_FILE},
+      {0.01, 0, 4, 1, ACTION_QUIT, 1, ACTION_QUIT},
+      {0, 0.02, 4, 1, ACTION_QUIT, 1, ACTION_QUIT},
+      {3, 3, 4, 2, ACTION_PREVIOUS, 2, ACTION_PREVIOUS},
   };
   for (const Case &c : cases) {
-    restartRequest = 0;
-    nextPatternAction = ACTION_NAMED_FILE;
+    restartRequest = c.pendingRequest;
+    nextPatternAction = c.pendingAction;
     randomInterval = c.randomSeconds;
     orderInterval = c.orderSeconds;
     realTimeTotal = c.loadedFor;
     autoAdvanceTimer();
-    EXPECT_EQ(restartRequest, c.request) << c.randomSeconds << " " << c.orderSeconds;
-    EXPECT_EQ(nextPatternAction, c.action);
+    EXPECT_EQ(restartRequest, c.request) << c.randomSeconds << " " << c.orderSeconds << " " << c.pendingAction;
+    EXPECT_EQ(nextPatternAction, c.action) << c.randomSeconds << " " << c.orderSeconds << " " << c.pendingAction;
   }
 }
 
@@ -277,6 +281,11 @@ TEST_F(FrameStep, BenchmarkEndsAfterFifteenSeconds) {
   benchmarkTimer();
   EXPECT_EQ(restartRequest, 0);
   fakeNowMs += 1;
+  restartRequest = 1;  // a request of this frame is served as made
+  nextPatternAction = ACTION_NEXT;
+  benchmarkTimer();
+  EXPECT_EQ(nextPatternAction, ACTION_NEXT);
+  restartRequest = 0;
   benchmarkTimer();
   EXPECT_EQ(restartRequest, 1);
   EXPECT_EQ(nextPatternAction, ACTION_QUIT);

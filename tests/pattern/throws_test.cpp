@@ -88,22 +88,76 @@ TEST(KindOfThrow, KindPresetGivesTheFlightsEnds) {
   EXPECT_EQ(f.kot, KOT_f);
   EXPECT_NEAR(f.X0[0], 0, 1e-12);
   EXPECT_NEAR(f.X0[1], 0.3, 1e-12);
-  EXPECT_NEAR(f.X0[2], 1.0 + quoitPos[0].position[2], 1e-12);
+  EXPECT_NEAR(f.X0[2], 1.2 + quoitPos[0].position[2], 1e-12);  // raised as the hands' own points
   double end[3];
   positionAt(f, f.t_to, end);
   EXPECT_NEAR(end[0], 0, 1e-12);
   EXPECT_NEAR(end[1], -0.4, 1e-12);  // the right hand's side
 }
 
+// A group of the hand's own kind throws and catches where the hand's plain throws do: 531 with
+// its 3s thrown as the hands' kind.
+TEST(KindOfThrow, GroupOfTheHandsKindKeepsTheHandsPoints) {
+  for (char kind : {'c', 'C', 'f', 't'}) {
+    SCOPED_TRACE(std::string("kind ") + kind);
+    std::string text = std::string("! 531\ndt=0.25\nj\n0\n0 0 0 ") + kind + " " + kind + "\ns=0\n*\n- a\n(" + kind +
+                       ")b -\n- c\nc -\n- (" + kind + ")b\na -\n";
+    ASSERT_EQ(track(text), 0);
+    std::map<int, double> throwHeight, catchHeight;  // by hand
+    int flights = 0;
+    for (int o = 0; o < objekte; o++)
+      for (const Flugbahn &f : flightsOf(o)) {
+        double end[3];
+        positionAt(f, f.t_to, end);
+        double from = throwHeight.emplace(f.handvon, f.X0[2]).first->second;
+        double to = catchHeight.emplace(f.handbis, end[2]).first->second;
+        EXPECT_NEAR(f.X0[2], from, 1e-9) << "object " << o << ", takts " << f.taktvon << " to " << f.taktbis;
+        EXPECT_NEAR(end[2], to, 1e-9) << "object " << o << ", takts " << f.taktvon << " to " << f.taktbis;
+        flights++;
+      }
+    EXPECT_EQ(flights, 6);
+  }
+}
+
 TEST(Spin, SpinwinkelTurnsBackwardsByCountOrFlightTime) {
-  qPrefs.timefactor = 1.0;
+  dtTimeFactor = 1.0;
   EXPECT_NEAR(Spinwinkel(1.0, 0.5, SPIN_NONE), -4 * PI - 0.5, 1e-12);
   EXPECT_NEAR(Spinwinkel(0.44, 0, SPIN_NONE), 0, 1e-12);
   EXPECT_NEAR(Spinwinkel(1.0, 0.5, 3), -0.5 - 6 * PI, 1e-12);
   EXPECT_NEAR(Spinwinkel(1.0, 0, 0), 0, 1e-12);
-  qPrefs.timefactor = 2.0;
+  dtTimeFactor = 2.0;  // the beat was scaled by 2: a flight of 1 s is one of 0.5 s unscaled
   EXPECT_NEAR(Spinwinkel(1.0, 0, SPIN_NONE), -2 * PI, 1e-12);
-  qPrefs.timefactor = 1.0;
+  dtTimeFactor = 1.0;
+}
+
+// The time factor scales only a beat the file gives, and the turns by flight time count the
+// unscaled flight: a pattern without "dt=" flies and turns as without the factor.
+TEST(Spin, TimeFactorTakenOutOfTheTurnsOnlyWhereItScaledTheBeat) {
+  struct Case {
+    const char *beat;
+    double timefactor, flightTime, turns;
+  } cases[] = {
+      {"", 1, 0.65, 1},
+      {"", 2, 0.65, 1},
+      {"dt=0.25\n", 2, 1.3, 1},
+      {"dt=0.5\n", 1, 1.3, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.beat + "\" with time factor " + std::to_string(c.timefactor));
+    std::string header = std::string("! t\np 0  0 0.2 1.0  0 -0.2 1.0\ns=0\n") + c.beat + "*\n";
+    std::string path = writeTempPattern("timefactor", withBody("a -\n- -\n- -\n- -\n- a\n- -\n- -\n- -\n", header.c_str()));
+    freshPatternState();
+    qPrefs.timefactor = c.timefactor;
+    int code = loadPreparedPattern(path);
+    qPrefs.timefactor = 1.0;
+    remove(path.c_str());
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(retrack(), 0);
+    const Flugbahn &f = flugbahn[0][2];
+    double T = f.t_to - f.t_from;
+    EXPECT_NEAR(T, c.flightTime, 1e-9);
+    EXPECT_NEAR(f.Wp[0] * T, -2 * PI * c.turns, 1e-9);
+  }
 }
 
 TEST(Spin, FlightTurnsTheStatedNumberOfTurns) {

@@ -91,9 +91,9 @@ class ModelCompilerGui : public SceneTest {
   }
 };
 
-// What a display list draws, in order, through GL feedback with identity transforms on a
-// 1000 x 1000 viewport.
-std::vector<Primitive> drawList(GLuint list) {
+// What a drawing draws, in order, through GL feedback with identity transforms on a 1000 x 1000
+// viewport.
+std::vector<Primitive> drawnBy(const std::function<void()> &draw) {
   std::vector<GLfloat> buffer(1 << 21);
   glViewport(0, 0, 1000, 1000);
   glMatrixMode(GL_PROJECTION);
@@ -104,7 +104,7 @@ std::vector<Primitive> drawList(GLuint list) {
   glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
   glRenderMode(GL_FEEDBACK);
   glPushMatrix();
-  glCallList(list);
+  draw();
   glPopMatrix();
   int n = glRenderMode(GL_RENDER);
   EXPECT_GE(n, 0) << "feedback buffer too small";
@@ -133,6 +133,10 @@ std::vector<Primitive> drawList(GLuint list) {
     drawn.push_back(p);
   }
   return drawn;
+}
+
+std::vector<Primitive> drawList(GLuint list) {
+  return drawnBy([list] { glCallList(list); });
 }
 
 void expectAt(const Vertex &v, const Point &p, const char *what) {
@@ -550,6 +554,35 @@ TEST_F(ModelCompilerGui, BuiltinShapesCompileIntoTheirEntry) {
     if (again != first) {
       EXPECT_FALSE(glIsList(first));
     }
+  }
+  qPrefs.detail = 0;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The detail preference adds slices to the built-in shapes within 4 to 64 (as in VRML mode): beyond
+// either end they draw what the end draws, so a huge detail cannot stall a frame.
+TEST_F(ModelCompilerGui, BuiltinShapesKeepTheirSlicesInRange) {
+  const std::function<void()> ball = [this] {
+    enter(6, packed({}, {0, 0, 0, 0}), OBJ_FIXED | OBJ_NEW_LIST);
+    glCallList(GLuint(qGlDefineBuiltinObject(6, BUILTIN_SPHEROID, OBJ_NEW_LIST)));
+  };
+  const std::function<void()> club = [] { propClub(qQuadric); }, arrow = [] { propArrow(qQuadric); };
+  struct Case {
+    const char *shape;
+    const std::function<void()> &draw;
+    int detail, detailAtTheEnd;
+  } cases[] = {
+      {"ball", ball, 200, 57},   {"ball", ball, -50, -3},   {"club", club, 200, 57},
+      {"club", club, -50, -3},   {"arrow", arrow, 200, 57}, {"arrow", arrow, -50, -3},
+  };
+  auto polygons = [](const Case &c, int detail) {
+    qPrefs.detail = detail;
+    return drawnBy(c.draw).size();
+  };
+  for (const Case &c : cases) {
+    size_t atTheEnd = polygons(c, c.detailAtTheEnd);
+    EXPECT_GT(atTheEnd, 8u) << c.shape;
+    EXPECT_EQ(polygons(c, c.detail), atTheEnd) << c.shape << " detail " << c.detail;
   }
   qPrefs.detail = 0;
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -82,6 +82,44 @@ TEST(QuoitProgramGui, ClosingTheInformationWindowEndsWithTen) {
   }
 }
 
+// A random show that changes the pattern every frame still ends with Esc.
+TEST(QuoitProgramGui, EscEndsAFastRandomShow) {
+  ASSERT_FALSE(PrivateXvfb::display().empty());
+  RunningQuoit quoit({"random", "0.01"});
+  ASSERT_FALSE(quoit.window().empty());
+  quoit.key("Escape");
+  EXPECT_TRUE(quoit.waitForWindowGone(10));
+  EXPECT_EQ(quoit.finish().exitCode, 0);
+}
+
+// A window size the window layer cannot open is brought into its range (from 16 pixels up to the
+// screen's 1280 x 1024), with a message, and the program runs and quits as usual.
+TEST(QuoitProgramGui, HostileWindowSizesOpenWithinRange) {
+  ASSERT_FALSE(PrivateXvfb::display().empty());
+  const struct {
+    const char *word;
+    int width, height;
+  } cases[] = {
+      {"+window=-5x-5", 16, 16},
+      {"+window=32767x32767", 1280, 1024},
+      {"+width=0", 16, 480},
+      {"+height=0", 640, 16},
+  };
+  for (const auto &c : cases) {
+    RunningQuoit quoit({"531", c.word}, currentTestName() + "." + std::to_string(&c - cases));
+    // The message comes first, in a window that a search ignoring case also takes for quoit's.
+    std::string window = findWindow("^Quoit: siteswap 531", 30);
+    ASSERT_FALSE(window.empty()) << c.word;
+    Geometry geometry = windowGeometry(window);
+    EXPECT_EQ(geometry.width, c.width) << c.word;
+    EXPECT_EQ(geometry.height, c.height) << c.word;
+    commandOutput("xdotool key --window " + window + " Escape 2>/dev/null");
+    RunResult run = quoit.finish();
+    EXPECT_EQ(run.exitCode, 0) << c.word << "\n" << run.standardError;
+    EXPECT_NE(run.trace.find("cannot be opened; using"), std::string::npos) << c.word;
+  }
+}
+
 // Without the Tcl dialog thread (which needs a display of its own) the window opening is the first to fail.
 TEST(QuoitProgram, MissingDisplayEndsWithTheWindowError) {
   std::string home = makeScratchHome(currentTestName());
