@@ -1,18 +1,27 @@
 // The camera presets (F1-F10 and the menu's "view from a juggler's eyes") on real figures: for two
 // jugglers facing each other, each preset's eye lies in front of its juggler's face and looks at the
-// other juggler.
+// other juggler; in every sample, in both modes, the eye stands in front of the face, and a juggler
+// alone sees the props it throws above its hands for a good part of their flights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/framestep.h"
+#include "core/vecmath.h"
 #include "core/viewrecords.h"
 #include "pattern/modeltable.h"
 #include "pattern/store.h"
 #include "scene/objects.h"
+#include "scene/placements.h"
+#include "scene/vrmlscene.h"
+#include "tests/scene/figure_body.h"
+#include "tests/scene/vrml_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/loadpattern.h"
+#include "tests/support/picture_fixture.h"
 #include "ui/camera.h"
 #include "ui/modes.h"
 
@@ -93,6 +102,87 @@ TEST_F(EyeView, EachPresetLooksFromTheFaceAtThePartner) {
     }
   }
   remove(cases[1].path.c_str());
+}
+
+// Where a point lands in the view of the current camera: its offsets across the view over its
+// distance along it, as the window's frustum (zoom millimetres to the near plane, 0.15 m up and
+// down there, the 640 x 480 window's width across) opens them; inside when both are within 1.
+bool inView(const double eye[3], const double p[3]) {
+  const CameraState &c = cameraState;
+  double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0}, d[3];
+  const double *up = crossProduct(side, c.viewDir);
+  double u[3] = {up[0], up[1], up[2]};
+  for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
+  double along = d[0] * c.viewDir[0] + d[1] * c.viewDir[1] + d[2] * c.viewDir[2];
+  double across = d[0] * side[0] + d[1] * side[1], high = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
+  double near = c.zoom * 0.001, halfHeight = 0.15, halfWidth = halfHeight * 640 / 480;
+  return along > near && std::fabs(high) / along <= halfHeight / near && std::fabs(across) / along <= halfWidth / near;
+}
+
+// A prop whose top lies this far above the juggler's feet, 0.3 m above its hands, rises into the
+// view from its eyes.
+const double RISEN = 1.5;
+
+// Object o's centre at t.
+void positionAt(bool vrml, int o, double t, double p[3]) {
+  if (vrml) {
+    buildScene(nullptr, 0, t, p, o);
+  } else {
+    Placement one;
+    qComputeObjectPositions(&one, 0, t, p, o);
+  }
+}
+
+class EyeViewBothModes : public VrmlTest {
+ protected:
+  void TearDown() override {
+    freePatternData();
+    VrmlTest::TearDown();
+  }
+};
+
+TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
+  for (const auto &entry : std::filesystem::directory_iterator(QUOIT_SOURCE_DIR "/data/m")) {
+    for (bool vrml : {false, true}) {
+      std::string name = entry.path().filename().string() + (vrml ? " (VRML)" : " (classic)");
+      SCOPED_TRACE(name);
+      qPrefs.vrml = 0;
+      if (!vrml) testing::internal::CaptureStdout();
+      int code = vrml ? loadVrmlPattern(entry.path().string()) : loadPattern(entry.path().string());
+      if (!vrml) testing::internal::GetCapturedStdout();
+      ASSERT_EQ(code, 0);
+      if (vrml) {
+        ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
+      }
+      for (int j = 0; j < jugglers; j++) {
+        figure_body::Body body = vrml ? figure_body::vrmlBody(j) : figure_body::classicBody(j);
+        ASSERT_FALSE(body.head.empty());
+        qMode.cameraPreset = j + 1;
+        servePresets();
+        double eye[3], local[3];
+        computeEyePosition(eye);
+        figure_body::toLocal(j, eye, local);
+        for (const figure_body::Ball &b : body.head)
+          EXPECT_GT(local[0], b.centre[0] + b.radius) << "juggler " << j + 1 << ": a sphere of the head at " << b.centre[0]
+                                                      << " " << b.centre[1] << " " << b.centre[2];
+        if (jugglers > 1) continue;  // a partner fills the view
+        for (int o = 0; o < objekte; o++) {
+          int seen = 0;
+          double top = -1e9;
+          for (int m = 0; m < 100; m++) {
+            double p[3];
+            positionAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
+            seen += inView(eye, p);
+            top = std::max(top, p[2] - quoitPos[j].position[2]);
+          }
+          if (top >= RISEN) {
+            EXPECT_GE(seen, 5) << "object " << o << ", its top " << top << " m above the feet";
+          }
+        }
+      }
+      freePatternData();
+    }
+  }
 }
 
 }  // namespace

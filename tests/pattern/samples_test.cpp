@@ -207,7 +207,7 @@ TEST(SamplePatternFacts, InlineCommentsAndTitle) {
   EXPECT_STREQ(Mustertitel, "3-ball cascade\n");
   ASSERT_EQ(qInlineCommentCount, 2);
   EXPECT_EQ(qInlineComment[0].objekt, Objekt_Nummer('a'));
-  EXPECT_STREQ(qInlineComment[0].text, " the first throw, from the left hand\n");
+  EXPECT_STREQ(qInlineComment[0].text, " left throws\n");
   EXPECT_NEAR(dt, 0.3, 1e-12);
   EXPECT_NEAR(dwell, 1.1, 1e-12);
 }

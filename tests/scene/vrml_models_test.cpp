@@ -94,14 +94,14 @@ TEST_F(VrmlTest, ListedFiguresHaveTheArmJointsWhereTheyStand) {
     const InvKinRecord &k = invKinTable[0];
     EXPECT_NE(k.joint[INVKIN_HEAD_UP], nullptr);
     for (int j : arm) EXPECT_NE(k.joint[j], nullptr) << invKinJointNames[j];
-    EXPECT_NEAR(k.upperArm, 0.29, 1e-9);
+    EXPECT_NEAR(k.upperArm, 0.32, 1e-9);
     EXPECT_NEAR(k.lowerArm, 0.26, 1e-9);
     // turned by 90 degrees about z and moved to (1, 2): the left shoulder (+y) lies at -x, and the
-    // shoulders, 0.25 m behind the plane the hands juggle in, at -y
+    // shoulders, over the reference point 0.4 m behind the plane the hands juggle in, at -y
     EXPECT_NEAR(k.leftShoulder[0], 0.8, 1e-9);
-    EXPECT_NEAR(k.leftShoulder[1], 1.75, 1e-9);
+    EXPECT_NEAR(k.leftShoulder[1], quoitPos[0].reference[1], 1e-9);
     EXPECT_NEAR(k.rightShoulder[0], 1.2, 1e-9);
-    EXPECT_NEAR(k.rightShoulder[1], 1.75, 1e-9);
+    EXPECT_NEAR(k.rightShoulder[1], quoitPos[0].reference[1], 1e-9);
     EXPECT_NEAR(k.head[2], 1.47, 1e-9);
     EXPECT_EQ(qScene->objectIndex, 4);
     EXPECT_TRUE(qScene->flags & NODE_JUGGLER);

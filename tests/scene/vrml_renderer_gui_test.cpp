@@ -393,7 +393,9 @@ double horizontalDot(const std::vector<double> &a, const std::vector<double> &b,
 // The figures' arms as drawn, read back in feedback mode at 24 frames over a cycle of each
 // one-juggler sample: both hands are drawn at their hand paths, each elbow stands in the vertical
 // plane through its shoulder and hand with the forearm running on towards the hand, and the hands
-// juggle in front of the chest. A hand whose wrist blends towards an object it throws or catches
+// juggle in front of the chest: the figure stands 0.4 m behind the plane its hands juggle in, so a
+// hand above the hips keeps well over a hand's breadth (0.15 m) from the shirt even where a hold
+// dips back towards the body. A hand whose wrist blends towards an object it throws or catches
 // lies off its path by design, and so does one beyond the arm's reach (under the leg), which keeps
 // its last pose: those frames are left out, and at least half are measured.
 TEST_F(VrmlRendererGui, BothArmsReachTheirHandsInFrontOfTheChest) {
@@ -429,7 +431,9 @@ TEST_F(VrmlRendererGui, BothArmsReachTheirHandsInFrontOfTheChest) {
         double across = (drawn[0] - shoulder[0]) * (elbow[1] - shoulder[1]) - (drawn[1] - shoulder[1]) * (elbow[0] - shoulder[0]);
         EXPECT_LT(std::fabs(across) / std::sqrt(horizontalDot(shoulder, drawn, shoulder, drawn)), 0.005);
         EXPECT_GT(horizontalDot(elbow, drawn, shoulder, drawn), 0) << "the forearm runs back from the hand";
-        EXPECT_GT(ahead(drawn), chest) << "the hand is behind the shirt";
+        if (drawn[2] > 0.9) {  // above the hips; a hand under the leg comes nearer
+          EXPECT_GT(ahead(drawn), chest + 0.15) << "the hand is " << ahead(drawn) - chest << " m in front of the shirt";
+        }
       }
       EXPECT_GE(2 * measured, frames) << measured;
     }

@@ -1,0 +1,214 @@
+// Where the juggler figures stand against the props and hands of their patterns, in both modes, as
+// the figures' own models draw them: over a whole cycle of every sample, a passing siteswap and a
+// pattern with a throw behind the back, no prop's centre lies inside a juggler's torso or head, a
+// prop held in the plane the hands juggle in stays a forearm's length in front of the chest, and a
+// VRML arm whose hand hangs below its shoulder bends its elbow down and not out behind the back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "pattern/modeltable.h"
+#include "pattern/objectpaths.h"
+#include "pattern/store.h"
+#include "pattern/throws.h"
+#include "scene/objects.h"
+#include "scene/placements.h"
+#include "scene/vrmlscene.h"
+#include "tests/scene/figure_body.h"
+#include "tests/scene/figure_chain.h"
+#include "tests/scene/vrml_fixture.h"
+#include "tests/support/loadpattern.h"
+#include "tests/support/picture_fixture.h"
+
+namespace {
+
+using namespace figure_body;
+
+const uint32_t BEHIND_THE_BACK = KOT_b | KOT_B | KOT_S;
+
+bool realHand(int h) { return h >= 0 && h < 2 * jugglers; }
+
+// A hold of a hand that catches and throws in its juggler's hand plane, give or take the scatter and
+// the spread of a multiplex.
+bool heldInHandPlane(const Flugbahn &s) {
+  int h = s.haltehand;
+  if (!realHand(h) || (fangwurf[h].flag & BEHIND_THE_BACK) || !(s.flag & FB_HOLD_Z)) return false;
+  double c[3], w[3];
+  toLocal(h / 2, s.B0, c);
+  toLocal(h / 2, s.B3, w);
+  return std::fabs(c[0]) < 0.1 + scatter && std::fabs(w[0]) < 0.1 + scatter;
+}
+
+// A hold that winds up for a pass: the hand swings back before it throws.
+bool windsUpForAPass(int o, const Flugbahn &s) {
+  int next = int(&s - flugbahn[o]) + 1;
+  return next < segmentRowLength && next <= paraz[o] && (flugbahn[o][next].flag & FB_PASS);
+}
+
+// A segment that passes behind a back on purpose: a throw or hold of a behind-the-back kind.
+bool behindTheBack(const Flugbahn &s) {
+  uint32_t kinds = s.kot;
+  for (int h : {s.handvon, s.handbis, s.haltehand})
+    if (realHand(h)) kinds |= uint32_t(fangwurf[h].flag);
+  return (kinds & BEHIND_THE_BACK) != 0;
+}
+
+const char *const BEHIND_THE_BACK_CASCADE =
+    "! 3-ball cascade, the left hand throwing behind the back\n"
+    "dt=0.3 l=1.1\n"
+    "j 0   0 0 0   b c\n"
+    "*\n"
+    "a  -\n"
+    "-  b\n"
+    "c  -\n"
+    "-  a\n"
+    "b  -\n"
+    "-  c\n";
+
+struct Pattern {
+  std::string name, path;
+};
+
+std::vector<Pattern> patterns() {
+  std::vector<Pattern> list;
+  for (const auto &entry : std::filesystem::directory_iterator(QUOIT_SOURCE_DIR "/data/m"))
+    list.push_back({entry.path().filename().string(), entry.path().string()});
+  std::sort(list.begin(), list.end(), [](const Pattern &a, const Pattern &b) { return a.name < b.name; });
+  std::string why, passing = convertSiteswap("<3p|3p><3|3>", &why);
+  EXPECT_NE(passing, "") << why;
+  list.push_back({"passing siteswap", writeTempPattern("stance_passing", passing)});
+  list.push_back({"behind the back", writeTempPattern("stance_behind", BEHIND_THE_BACK_CASCADE)});
+  return list;
+}
+
+const int MOMENTS = 48;
+
+class FigureStance : public VrmlTest {
+ protected:
+  void TearDown() override {
+    freePatternData();
+    VrmlTest::TearDown();
+  }
+
+  // The pattern loaded in the mode, its throws scattered or not; the prop o's centre at t and the
+  // segment it is in.
+  static int load(const Pattern &p, bool vrml, bool scattered = true) {
+    freshPatternState();
+    qPrefs.scflag = !scattered;
+    qPrefs.vrml = vrml;
+    if (vrml) resetVRMLScene();
+    testing::internal::CaptureStdout();
+    int code = loadPreparedPattern(p.path);
+    testing::internal::GetCapturedStdout();
+    qPrefs.scflag = 0;
+    return code;
+  }
+  static const Flugbahn &propAt(bool vrml, int o, double t, double out[3]) {
+    if (vrml) {
+      buildScene(nullptr, 0, t, out, o);
+    } else {
+      Placement one;
+      qComputeObjectPositions(&one, 0, t, out, o);
+    }
+    return flugbahn[o][segmentIndex(o, t, 1)];
+  }
+};
+
+// Once as the user sees the pattern, with its throws scattered, and once without scatter, where a
+// held prop in the hand plane keeps exactly a forearm's length from the chest; the scatter moves
+// it by at most its amplitude.
+TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
+  for (const Pattern &p : patterns()) {
+    for (bool vrml : {false, true}) {
+      for (bool scattered : {true, false}) {
+        SCOPED_TRACE(p.name + (vrml ? " (VRML" : " (classic") + (scattered ? ", scattered)" : ", unscattered)"));
+        int code = load(p, vrml, scattered);
+        ASSERT_EQ(code, 0);
+        if (vrml) {
+          ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
+        }
+        std::vector<Body> bodies;
+        for (int j = 0; j < jugglers; j++) {
+          bodies.push_back(vrml ? vrmlBody(j) : classicBody(j));
+          ASSERT_FALSE(bodies.back().torso.empty()) << "juggler " << j;
+          ASSERT_FALSE(bodies.back().head.empty()) << "juggler " << j;
+        }
+        int held = 0;
+        for (int m = 0; m < MOMENTS; m++) {
+          double t = t_zyklus * (m + 0.5) / MOMENTS;
+          for (int o = 0; o < objekte; o++) {
+            double centre[3], local[3];
+            const Flugbahn &s = propAt(vrml, o, t, centre);
+            for (int j = 0; j < jugglers && !behindTheBack(s); j++) {
+              toLocal(j, centre, local);
+              EXPECT_FALSE(inside(bodies[(size_t)j], local))
+                  << "prop " << o << " at t " << t << " inside juggler " << j << " at " << local[0] << " " << local[1]
+                  << " " << local[2];
+            }
+            if (!heldInHandPlane(s) || windsUpForAPass(o, s)) continue;
+            held++;
+            double into = t - s.t_from, grip[3];
+            if (into < 0) into += t_zyklus;
+            bezierPoint(s.B0, s.B1, s.B2, s.B3, into / (s.t_to - s.t_from), grip);
+            toLocal(s.haltehand / 2, grip, local);
+            double ahead = local[0] - bodies[(size_t)(s.haltehand / 2)].chest;
+            EXPECT_GE(ahead, 0.2 - scatter) << "prop " << o << " held at t " << t << " h " << s.haltehand;
+            EXPECT_LE(ahead, 0.45 + scatter) << "prop " << o << " held at t " << t;
+          }
+        }
+        EXPECT_GT(held, 0) << held;
+        freePatternData();
+      }
+    }
+  }
+}
+
+// Shoulder, elbow and hand of one VRML arm as drawn, in its juggler's frame.
+void armPoints(int hand, double shoulder[3], double elbow[3], double drawn[3]) {
+  const InvKinRecord &k = invKinTable[hand / 2];
+  int side = hand % 2;
+  const double origin[3] = {0, 0, 0};
+  double w[3];
+  chainTransform(jointNode(k.joint[side ? 7 : 1])).apply(origin, 1, w);
+  toLocal(hand / 2, w, shoulder);
+  chainTransform(jointNode(k.joint[side ? 9 : 3])).apply(origin, 1, w);
+  toLocal(hand / 2, w, elbow);
+  handPoint(k.joint[side ? 12 : 6], w);
+  toLocal(hand / 2, w, drawn);
+}
+
+TEST_F(FigureStance, ElbowsHangDownInFrontOfTheBack) {
+  for (const Pattern &p : patterns()) {
+    SCOPED_TRACE(p.name);
+    int code = load(p, true);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
+    std::vector<Body> bodies;
+    for (int j = 0; j < jugglers; j++) bodies.push_back(vrmlBody(j));
+    int measured = 0;
+    for (int m = 0; m < MOMENTS; m++) {
+      double t = t_zyklus * (m + 0.5) / MOMENTS;
+      ASSERT_EQ(buildScene(qScene, 0, t, nullptr, -1), 0);
+      for (int h = 0; h < 2 * jugglers; h++) {
+        if (fangwurf[h].flag & BEHIND_THE_BACK) continue;
+        double shoulder[3], elbow[3], drawn[3];
+        armPoints(h, shoulder, elbow, drawn);
+        if (drawn[2] >= shoulder[2]) continue;
+        measured++;
+        EXPECT_LT(elbow[2], shoulder[2]) << "hand " << h << " at t " << t;
+        EXPECT_GT(elbow[0], bodies[(size_t)(h / 2)].back - 0.05)
+            << "hand " << h << " at t " << t << ": elbow at " << elbow[0] << " " << elbow[2] << ", hand at " << drawn[0] << " " << drawn[1] << " " << drawn[2] << ", back at " << bodies[(size_t)(h / 2)].back;
+      }
+    }
+    EXPECT_GT(measured, 0);
+    freePatternData();
+  }
+}
+
+}  // namespace
