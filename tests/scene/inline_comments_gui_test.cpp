@@ -13,6 +13,7 @@
 #include "pattern/store.h"
 #include "scene/placements.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/scene/window_projection.h"
 #include "tests/support/glut_test_window.h"
 #include "tests/support/loadpattern.h"
 
@@ -21,20 +22,7 @@ namespace {
 const double TEXT_SCALE = 0.0017;  // metres per stroke-font unit, as the renderer draws comments
 const int WIDTH = 640, HEIGHT = 480;
 
-// Where a point lands in the window of the current camera, in pixels from the lower left corner.
-void project(const double p[3], double *x, double *y) {
-  const CameraState &c = cameraState;
-  double eye[3], d[3];
-  computeEyePosition(eye);
-  double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0};
-  const double *up = crossProduct(side, c.viewDir);
-  for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
-  double along = d[0] * c.viewDir[0] + d[1] * c.viewDir[1] + d[2] * c.viewDir[2];
-  double across = d[0] * side[0] + d[1] * side[1], high = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
-  double near = c.zoom * 0.001, halfWidth = WIDTH * 300.0 / HEIGHT * 0.001 * 0.5, halfHeight = 0.15;
-  *x = WIDTH / 2.0 * (1 + across / along * near / halfWidth);
-  *y = HEIGHT / 2.0 * (1 + high / along * near / halfHeight);
-}
+void project(const double p[3], double *x, double *y) { projectToWindow(p, WIDTH, HEIGHT, x, y); }
 
 class InlineCommentsGui : public SceneTest {
  protected:
