@@ -188,6 +188,15 @@ void qMsg(int level, const char *format, ...) {
   }
 }
 
+void qNote(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string text = formatTextV(format, ap);
+  va_end(ap);
+  writeMessageCopy(stdout, text);
+  writeMessageCopy(stderr, text);
+}
+
 int waitForNonModalDialogs(int timeoutMs) {
   for (int waited = 0; nonModalDialogsOpen > 0 && waited < timeoutMs; waited += 10) qSleep(10);
   return nonModalDialogsOpen;

@@ -35,6 +35,8 @@ struct TkEventScope {
 };
 
 void qMsg(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// A note for the trace file and stderr only: something the user should learn that stops nothing.
+void qNote(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A script runs only from a regular file, reached through links: Tcl's own open would wait for
 // ever on a FIFO in its place. False, with errno set, for anything else.
 bool isRunnableScript(const char *script);
