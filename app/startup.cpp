@@ -270,6 +270,8 @@ int loadFirstPatternAndRun(int) {
   if (code == 0) {
     qGlutMainLoopStart();
     qMsg(QMSG_DEBUG, "-------------- hier ist das Ende. -------------\n");
+  } else if (code == LOAD_NOTHING_CHOSEN) {
+    qMsg(QMSG_DEBUG, "the pattern dialog was cancelled\n");
   } else {
     qMsg(QMSG_DEBUG, "loading the first pattern failed with code %d\n", code);
     firstLoadFailed = 1;

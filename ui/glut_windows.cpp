@@ -527,9 +527,10 @@ static void serveRestartRequest() {
     if (!leaveModesForPatternChange()) return;
     glutTimerFunc(1000000, qGlutTimer, 0);
     if (loopCalls.cleanUp(nextPatternAction) == 0) exit(0);
-    if (loopCalls.loadNextPattern() != 0) {
+    int code = loopCalls.loadNextPattern();
+    if (code != 0) {
       loopCalls.cleanUp(0);
-      exit(EXIT_LOAD_FAILED);
+      exit(code == LOAD_NOTHING_CHOSEN ? 0 : EXIT_LOAD_FAILED);
     }
     qGlutShowWindows(1);
   } else if (request == 2) {

@@ -1,10 +1,12 @@
 // What the running program says, and where: a model that cannot be read is named on stderr without
-// a dialog.
+// a dialog, and a cancelled pattern dialog ends the program with 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/quoit_test_support.h"
 #include "tests/ui/glut_xvfb.h"
@@ -29,6 +31,55 @@ std::string waitForText(const std::string &path, const std::string &text, double
   return seen;
 }
 
+// quoit in a home the test has prepared, with the environment it gives; the 3D window once it is
+// there, its keys and its end.
+class PreparedQuoit {
+ public:
+  PreparedQuoit(const std::string &home, std::vector<std::string> words,
+                std::vector<std::pair<std::string, std::string>> environment = {}, bool unattended = true) {
+    options_.display = PrivateXvfb::display();
+    options_.timeLimitSeconds = 40;
+    options_.environment = std::move(environment);
+    options_.unattendedDialogs = unattended;
+    program_ = std::thread([this, home, words] {
+      run_ = runProgram(programPath("quoit"), words, home, options_);
+      ended_ = true;
+    });
+  }
+  ~PreparedQuoit() {
+    if (program_.joinable()) program_.join();
+  }
+  // The 3D window, waiting up to the time; "" when the program ended or no window came.
+  std::string window(double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ended_ && std::chrono::steady_clock::now() < end) {
+      std::string id = commandOutput("xdotool search --onlyvisible --name '^Quoit: ' 2>/dev/null | head -1");
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+  // A key sent to a window that has only just come may come before the program takes keys, or
+  // to a window the start replaced: the key goes to the 3D window found anew each second until the
+  // program ends, for up to ten seconds.
+  void keyUntilEnded(const std::string &name) {
+    for (int i = 0; i < 10 && !ended_; i++) {
+      commandOutput("xdotool key --window " + window(1) + " " + name + " 2>/dev/null");
+      for (int j = 0; j < 10 && !ended_; j++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  RunResult finish() {
+    program_.join();
+    return run_;
+  }
+
+ private:
+  RunOptions options_;
+  RunResult run_;
+  std::atomic<bool> ended_{false};
+  std::thread program_;
+};
+
 class SaidInTheWindowGui : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(PrivateXvfb::display().empty()) << "Xvfb did not start"; }
@@ -50,6 +101,27 @@ TEST_F(SaidInTheWindowGui, AModelThatCannotBeReadIsNamedOnStderrWithoutADialog) 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(occurrences(run.standardError, message), 2u) << run.standardError;
   EXPECT_EQ(occurrences(run.trace, message), 2u);
+}
+
+// An empty answer cancels the pattern dialog, at the start and after Enter: the user's choice
+// ends the program with 0, not with the code of a failed load.
+TEST_F(SaidInTheWindowGui, CancellingThePatternDialogEndsWith0) {
+  const struct {
+    const char *when;
+    std::vector<std::string> words;
+  } cases[] = {{"at the start", {}}, {"after Enter", {"m/3ball_cascade"}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.when);
+    std::string home = makeScratchHome(currentTestName());
+    PreparedQuoit quoit(home, c.words, {{"QUOIT_TEST_ANSWER", ""}}, false);
+    if (!c.words.empty()) {
+      ASSERT_FALSE(quoit.window(30).empty());
+      quoit.keyUntilEnded("Return");
+    }
+    RunResult run = quoit.finish();
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  }
 }
 
 }  // namespace
