@@ -303,7 +303,11 @@ int cleanUp(int action) {
   return 0;
 }
 
-void exitHandler() { cleanUp(0); }
+// The Tcl threads stop first: their windows use the local texts and the files that cleanUp frees.
+void exitHandler() {
+  stopTclThreads();
+  cleanUp(0);
+}
 
 void clearTempDirectory() {
   if (preparedTempDirectory.empty()) return;

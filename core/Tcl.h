@@ -1,5 +1,6 @@
 // Messages and Tcl dialogs: qMsg, the exchange file and the dialog interpreters.
 #pragma once
+#include <string>
 
 enum {
   QMSG_DEBUG = 5,
@@ -40,6 +41,9 @@ void qNote(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A script runs only from a regular file, reached through links: Tcl's own open would wait for
 // ever on a FIFO in its place. False, with errno set, for anything else.
 bool isRunnableScript(const char *script);
+// A dialog or thread script that could not run or failed: named with the first line of Tcl's
+// reason, as an error message, once a script.
+void reportFailedScript(const char *script, const std::string &reason);
 int InvokeTclCmd(const char *script, const char *request, int flags, char *answer);
 int writeTclPassing(const char *text);
 int readTclPassing(char *answer);

@@ -244,5 +244,7 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2675, "dd"},    // a Tcl thread and the seconds it was waited for
+    {2676, ""},      // why a dialog script failed: it left its window empty
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

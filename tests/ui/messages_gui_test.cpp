@@ -1,5 +1,6 @@
 // What the running program says, and where: a model that cannot be read is named on stderr without
-// a dialog, and a cancelled pattern dialog ends the program with 0.
+// a dialog, a cancelled pattern dialog ends the program with 0, a dialog script that fails or shows
+// nothing is named, and every way out stops the Tcl thread before the process ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/runstate.h"
 #include "tests/support/quoit_test_support.h"
 #include "tests/ui/glut_xvfb.h"
 #include "tests/ui/running_quoit.h"
@@ -121,6 +123,64 @@ TEST_F(SaidInTheWindowGui, CancellingThePatternDialogEndsWith0) {
     RunResult run = quoit.finish();
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  }
+}
+
+// A dialog script that fails or leaves its window empty is named on stderr with the reason; an
+// empty pattern dialog at the start is a failed first load, and one that is only told of the
+// pattern shown lets the program go on; a failing thread script is a failed start.
+TEST_F(SaidInTheWindowGui, AScriptThatFailsOrShowsNothingIsNamed) {
+  const struct {
+    const char *script, *text;
+    std::vector<std::string> words;
+    int exitCode;  // -1: the program goes on and Esc ends it with 0
+    const char *said;
+  } cases[] = {
+      {"tcl/prefs.tcl", "", {}, EXIT_LOAD_FAILED, "The dialog script tcl/prefs.tcl failed: its window is empty"},
+      {"tcl/prefs.tcl", "", {"m/3ball_cascade"}, -1, "The dialog script tcl/prefs.tcl failed: its window is empty"},
+      {"tcl/tcl_thread.tcl", "error {broken on purpose}", {"m/3ball_cascade"}, 17,
+       "The dialog script tcl/tcl_thread.tcl failed: broken on purpose"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.words.empty() ? " at the start" : " with a pattern"));
+    std::string home = makeScratchHome(currentTestName());
+    writeWholeFile(home + "/" + c.script, c.text);
+    PreparedQuoit quoit(home, c.words);
+    if (c.exitCode == -1) {
+      ASSERT_FALSE(quoit.window(30).empty()) << "the program did not go on";
+      quoit.keyUntilEnded("Escape");
+    }
+    RunResult run = quoit.finish();
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, c.exitCode == -1 ? 0 : c.exitCode);
+    EXPECT_EQ(occurrences(run.standardError, c.said), 1u) << run.standardError;
+  }
+}
+
+// Whichever way the program ends, its Tcl thread has closed its window and ended before the
+// process goes, so that nothing draws while exit tears down the X libraries.
+TEST_F(SaidInTheWindowGui, EveryWayOutStopsTheTclThreadFirst) {
+  const char *stopped = "qTclFork(): thread 2 stopped for the end of the program";
+  const struct {
+    const char *way;
+    std::vector<std::string> words;
+    int exitCode;
+  } cases[] = {
+      {"a failed first load", {"54"}, EXIT_LOAD_FAILED},
+      {"the about text", {"?"}, 13},
+      {"Esc", {"m/3ball_cascade"}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.way);
+    std::string home = makeScratchHome(currentTestName());
+    PreparedQuoit quoit(home, c.words);
+    if (c.exitCode == 0) {
+      ASSERT_FALSE(quoit.window(30).empty());
+      quoit.keyUntilEnded("Escape");
+    }
+    RunResult run = quoit.finish();
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(occurrences(run.trace, stopped), 1u) << run.trace.substr(run.trace.size() > 2000 ? run.trace.size() - 2000 : 0);
   }
 }
 
