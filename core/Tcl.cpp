@@ -165,6 +165,19 @@ static void showNonModal(const std::string &text) {
   start->started.wait_for(lock, std::chrono::seconds(5), [&] { return start->ready; });
 }
 
+static thread_local ErrorWatch *innermostWatch = nullptr;
+
+ErrorWatch::ErrorWatch() : outer(innermostWatch) { innermostWatch = this; }
+ErrorWatch::~ErrorWatch() { innermostWatch = outer; }
+
+static void noteError(const std::string &text) {
+  for (ErrorWatch *watch = innermostWatch; watch; watch = watch->outer) {
+    if (watch->said) continue;
+    watch->said = true;
+    watch->first = text;
+  }
+}
+
 void qMsg(int level, const char *format, ...) {
   bool report = (level & QMSG_REPORT_FLAG) != 0;
   level &= ~QMSG_REPORT_FLAG;
@@ -177,6 +190,7 @@ void qMsg(int level, const char *format, ...) {
   va_end(ap);
   switch (level) {
     case QMSG_ERROR:
+      noteError(text);
       showError(text, report);
       break;
     case QMSG_INFO:

@@ -36,6 +36,17 @@ struct TkEventScope {
 };
 
 void qMsg(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Keeps the first error message (QMSG_ERROR) that the calling thread says while the watch lives, so
+// that the caller can show the user what went wrong in an action of theirs. Watches nest.
+struct ErrorWatch {
+  ErrorWatch();
+  ~ErrorWatch();
+  ErrorWatch(const ErrorWatch &) = delete;
+  ErrorWatch &operator=(const ErrorWatch &) = delete;
+  bool said = false;
+  std::string first;
+  ErrorWatch *outer;
+};
 // A note for the trace file and stderr only: something the user should learn that stops nothing.
 void qNote(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A script runs only from a regular file, reached through links: Tcl's own open would wait for

@@ -246,5 +246,6 @@ const LocalTextUse localTextUses[] = {
     {2656, ""},      // the scene editor left without its question
     {2675, "dd"},    // a Tcl thread and the seconds it was waited for
     {2676, ""},      // why a dialog script failed: it left its window empty
+    {2677, ""},      // Ctrl-S refused: the pattern has no siteswap
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

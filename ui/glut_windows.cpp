@@ -443,6 +443,13 @@ void qGlutShowNotice(const char *text) {
   noticeUntilMs = qGlutClockMs() + NOTICE_MS;
 }
 
+void qGlutNoticeErrors(const ErrorWatch &watch) {
+  if (!watch.said) return;
+  std::string line = watch.first.substr(0, watch.first.find('\n'));
+  qMsg(QMSG_DEBUG, "message line: %s\n", line.c_str());
+  qGlutShowNotice(line.c_str());
+}
+
 void qGlutStatusText(const char *text, int, int flags) {
   if (flags & STATUS_DRAW) {
     drawStatusLines();

@@ -1,7 +1,13 @@
 // What the running program says, and where: a model that cannot be read is named on stderr without
-// a dialog, a cancelled pattern dialog ends the program with 0, a dialog script that fails or shows
-// nothing is named, and every way out stops the Tcl thread before the process ends.
+// a dialog, a key that fails says why in the message line, a cancelled pattern dialog ends the
+// program with 0, a dialog script that fails or shows nothing is named, and every way out stops the
+// Tcl thread before the process ends.
 #include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -31,6 +37,15 @@ std::string waitForText(const std::string &path, const std::string &text, double
     seen = readWholeFile(path);
   }
   return seen;
+}
+
+// What the trace says the message line showed last, or "" when it showed nothing.
+std::string lastMessageLine(const std::string &trace) {
+  const std::string mark = "message line: ";
+  size_t at = trace.rfind(mark);
+  if (at == std::string::npos) return "";
+  at += mark.size();
+  return trace.substr(at, trace.find('\n', at) - at);
 }
 
 // quoit in a home the test has prepared, with the environment it gives; the 3D window once it is
@@ -103,6 +118,68 @@ TEST_F(SaidInTheWindowGui, AModelThatCannotBeReadIsNamedOnStderrWithoutADialog) 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(occurrences(run.standardError, message), 2u) << run.standardError;
   EXPECT_EQ(occurrences(run.trace, message), 2u);
+}
+
+// Where no dialog can show (a directory at the exchange file) or a write fails (the pattern
+// directory is read-only), a key that fails says why in the message line, and no success text
+// follows. Running as root, the program is started without the right to override file modes, so
+// that the read-only directory holds for it too.
+TEST_F(SaidInTheWindowGui, AKeyThatFailsSaysWhyInTheMessageLine) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0), 0);
+  }
+  struct Key {
+    const char *name, *why, *success;  // success: what the key's command says when it works, if anything
+  };
+  const struct Condition {
+    const char *what, *pattern;
+    bool exchangeIsDirectory;  // else the pattern directory is read-only
+    std::vector<Key> keys;
+  } conditions[] = {
+      {"a directory at the exchange file",
+       "531",
+       true,
+       {{"ctrl+w", "Cannot write the file tmp/tcl_passing", nullptr},
+        {"P", "Cannot write the file tmp/tcl_passing", "The pattern is saved as"},
+        {"ctrl+s", "Cannot write the file tmp/tcl_passing", "The start notation is added"}}},
+      {"a read-only pattern directory (Ctrl-S: a pattern without a siteswap)",
+       "m/3ball_cascade",
+       false,
+       {{"p", "Cannot write the file m/3ball_cascade", "Camera stored in the pattern file."},
+        {"T", "Cannot write the file m/3ball_cascade", "The beat duration is stored in the pattern file."},
+        {"ctrl+s", "This pattern has no siteswap for a start notation.", "The start notation is added"}}},
+      {"a read-only pattern directory, a converted siteswap",
+       "531",
+       false,
+       {{"P", "Cannot write the file m/", "The pattern is saved as"}}},
+  };
+  for (const Condition &c : conditions) {
+    SCOPED_TRACE(c.what);
+    RunningQuoit quoit({c.pattern});
+    ASSERT_FALSE(quoit.window().empty());
+    std::string exchange = quoit.home() + "/tmp/tcl_passing";
+    if (c.exchangeIsDirectory) {
+      remove(exchange.c_str());
+      ASSERT_EQ(mkdir(exchange.c_str(), 0700), 0);
+    } else {
+      ASSERT_EQ(chmod((quoit.home() + "/m").c_str(), 0555), 0);
+    }
+    std::string trace = quoit.home() + "/debug.quoit.txt";
+    size_t shown = 0;
+    for (const Key &k : c.keys) {
+      SCOPED_TRACE(k.name);
+      quoit.key(k.name);
+      std::string seen = waitForText(trace, "message line: ", 10, ++shown);
+      EXPECT_EQ(lastMessageLine(seen).rfind(k.why, 0), 0u) << lastMessageLine(seen);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (k.success) {
+        EXPECT_EQ(readWholeFile(trace).find(k.success), std::string::npos) << "success said after a failure";
+      }
+    }
+    RunResult run = quoit.finish();
+    chmod((quoit.home() + "/m").c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 0);
+  }
 }
 
 // An empty answer cancels the pattern dialog, at the start and after Enter: the user's choice
