@@ -12,11 +12,11 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <tcl.h>
 #include <thread>
 #include <tk.h>
-#include <string>
 #include <utility>
 
 #include "core/Tcl.h"
@@ -47,9 +47,13 @@ static struct {
   StartState state = START_DONE;
 } startEvent;
 
+// Why the last start's script failed (Tcl's reason), for the main thread to say.
+static std::string startFailure;
+
 static void resetStartEvent() {
   std::lock_guard<std::mutex> lock(startEvent.mutex);
   startEvent.state = START_AWAITED;
+  startFailure.clear();
 }
 
 // False when the main thread has given up waiting for this start.
@@ -72,9 +76,6 @@ static bool waitStartEvent() {
   startEvent.state = START_ABANDONED;
   return false;
 }
-
-// Why the last start's script failed (Tcl's reason), for the main thread to say.
-static std::string startFailure;
 
 static void failStart() {
   qSignalSlots[TCL_SLOT_START_FAILED] = 1;
@@ -151,9 +152,13 @@ int qStartTclThread(int n) {
     qMsg(QMSG_ERROR, localText(2675), n, TCL_THREAD_START_WAIT_MS / 1000);
     return 1;
   }
-  if (qSignalSlots[TCL_SLOT_START_FAILED] != 1) return 0;
-  reportStartFailure();
-  return 1;
+  if (qSignalSlots[TCL_SLOT_START_FAILED] == 1) {
+    reportStartFailure();
+    return 1;
+  }
+  // A script that ran "exit" while it started has asked for the end of the program.
+  serveMainThreadRequests();
+  return 0;
 }
 
 static bool isPollSignal(int signal) {
