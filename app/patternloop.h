@@ -5,11 +5,10 @@
 
 #include "core/runstate.h"
 
-// Results of loadNextPattern besides 0 and the codes of Muster_laden.
+// Results of loadNextPattern besides 0, LOAD_NOTHING_CHOSEN and the codes of Muster_laden.
 enum {
   LOAD_DIALOG_FAILED = 17,
   LOAD_CONVERSION_FAILED = 26,
-  LOAD_NOTHING_CHOSEN = 41,
   LOAD_PLACEMENT_FAILED = 71299,
 };
 

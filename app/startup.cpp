@@ -270,6 +270,8 @@ int loadFirstPatternAndRun(int) {
   if (code == 0) {
     qGlutMainLoopStart();
     qMsg(QMSG_DEBUG, "-------------- hier ist das Ende. -------------\n");
+  } else if (code == LOAD_NOTHING_CHOSEN) {
+    qMsg(QMSG_DEBUG, "the pattern dialog was cancelled\n");
   } else {
     qMsg(QMSG_DEBUG, "loading the first pattern failed with code %d\n", code);
     firstLoadFailed = 1;
@@ -301,7 +303,11 @@ int cleanUp(int action) {
   return 0;
 }
 
-void exitHandler() { cleanUp(0); }
+// The Tcl threads stop first: their windows use the local texts and the files that cleanUp frees.
+void exitHandler() {
+  stopTclThreads();
+  cleanUp(0);
+}
 
 void clearTempDirectory() {
   if (preparedTempDirectory.empty()) return;

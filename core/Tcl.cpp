@@ -117,9 +117,12 @@ TkEventScope::~TkEventScope() { tkEventScopes--; }
 
 // Serves events until this interpreter's windows are closed. Other Tk applications of the same
 // thread (the dialog thread's window, a dialog that opened this one) do not keep it waiting.
+// When the program ends the windows close, so that no thread draws while the process goes.
 static void runUntilClosed(Tcl_Interp *interp) {
   TkEventScope serving;
-  while (Tk_MainWindow(interp)) Tcl_DoOneEvent(0);
+  while (Tk_MainWindow(interp) && !tclThreadsStopping)
+    if (!Tcl_DoOneEvent(TCL_DONT_WAIT)) qSleep(10);
+  if (Tk_MainWindow(interp)) Tcl_Eval(interp, "destroy .");
   Tcl_ResetResult(interp);
 }
 
@@ -162,6 +165,19 @@ static void showNonModal(const std::string &text) {
   start->started.wait_for(lock, std::chrono::seconds(5), [&] { return start->ready; });
 }
 
+static thread_local ErrorWatch *innermostWatch = nullptr;
+
+ErrorWatch::ErrorWatch() : outer(innermostWatch) { innermostWatch = this; }
+ErrorWatch::~ErrorWatch() { innermostWatch = outer; }
+
+static void noteError(const std::string &text) {
+  for (ErrorWatch *watch = innermostWatch; watch; watch = watch->outer) {
+    if (watch->said) continue;
+    watch->said = true;
+    watch->first = text;
+  }
+}
+
 void qMsg(int level, const char *format, ...) {
   bool report = (level & QMSG_REPORT_FLAG) != 0;
   level &= ~QMSG_REPORT_FLAG;
@@ -174,6 +190,7 @@ void qMsg(int level, const char *format, ...) {
   va_end(ap);
   switch (level) {
     case QMSG_ERROR:
+      noteError(text);
       showError(text, report);
       break;
     case QMSG_INFO:
@@ -186,6 +203,15 @@ void qMsg(int level, const char *format, ...) {
       writeToStream(stdout, text);
       break;
   }
+}
+
+void qNote(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string text = formatTextV(format, ap);
+  va_end(ap);
+  writeMessageCopy(stdout, text);
+  writeMessageCopy(stderr, text);
 }
 
 int waitForNonModalDialogs(int timeoutMs) {
@@ -225,7 +251,7 @@ void reportTclError(Tcl_Interp *interp, int code) {
 // A dialog script that cannot be run is an error message with the first line of Tcl's reason, once
 // a script (the pattern dialog is asked at every pattern change; the trace keeps every failure).
 // When that message's own dialog fails too, its report reaches only the trace file and stderr.
-static void reportFailedScript(const char *script, const std::string &result) {
+void reportFailedScript(const char *script, const std::string &result) {
   static std::mutex reportedMutex;
   static std::set<std::string> reported;
   {
@@ -252,6 +278,17 @@ bool isRunnableScript(const char *script) {
   return true;
 }
 
+// A dialog whose script left its window empty, with nothing to come later (an unattended answer
+// comes "after" a while), has nothing to answer with: the caller would wait behind it for ever.
+static bool showsNothing(Tcl_Interp *interp) {
+  if (!Tk_MainWindow(interp)) return false;
+  if (Tcl_Eval(interp, "expr {[llength [winfo children .]] + [llength [after info]]}") != TCL_OK) return false;
+  bool empty = strcmp(Tcl_GetStringResult(interp), "0") == 0;
+  if (empty) Tcl_Eval(interp, "destroy .");
+  Tcl_ResetResult(interp);
+  return empty;
+}
+
 int InvokeTclCmd(const char *script, const char *request, int flags, char *answer) {
   if (flags & 1) {
     if (!qPrefs.notcl) qKill(qTclThreadIndex, 10);
@@ -268,6 +305,10 @@ int InvokeTclCmd(const char *script, const char *request, int flags, char *answe
   if (!interp) return 1;
   int code = Tcl_EvalFile(interp, script);
   std::string result = Tcl_GetStringResult(interp);
+  if (code == TCL_OK && showsNothing(interp)) {
+    code = TCL_ERROR;
+    result = localTextLine(2676);
+  }
   if (code == TCL_OK) runUntilClosed(interp);
   if (!result.empty()) qMsg(QMSG_DEBUG, "InvokeTclCmd(%s): %s\n", script, result.c_str());
   Tcl_DeleteInterp(interp);

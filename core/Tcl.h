@@ -1,5 +1,6 @@
 // Messages and Tcl dialogs: qMsg, the exchange file and the dialog interpreters.
 #pragma once
+#include <string>
 
 enum {
   QMSG_DEBUG = 5,
@@ -35,9 +36,25 @@ struct TkEventScope {
 };
 
 void qMsg(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Keeps the first error message (QMSG_ERROR) that the calling thread says while the watch lives, so
+// that the caller can show the user what went wrong in an action of theirs. Watches nest.
+struct ErrorWatch {
+  ErrorWatch();
+  ~ErrorWatch();
+  ErrorWatch(const ErrorWatch &) = delete;
+  ErrorWatch &operator=(const ErrorWatch &) = delete;
+  bool said = false;
+  std::string first;
+  ErrorWatch *outer;
+};
+// A note for the trace file and stderr only: something the user should learn that stops nothing.
+void qNote(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A script runs only from a regular file, reached through links: Tcl's own open would wait for
 // ever on a FIFO in its place. False, with errno set, for anything else.
 bool isRunnableScript(const char *script);
+// A dialog or thread script that could not run or failed: named with the first line of Tcl's
+// reason, as an error message, once a script.
+void reportFailedScript(const char *script, const std::string &reason);
 int InvokeTclCmd(const char *script, const char *request, int flags, char *answer);
 int writeTclPassing(const char *text);
 int readTclPassing(char *answer);

@@ -247,6 +247,9 @@ const LocalTextUse localTextUses[] = {
     {2665, "s"},     // a file that a save would replace
     {2666, ""},      // the button that replaces a file
     {2667, "s"},     // a VRML prop model that is no .wrl file
+    {2675, "dd"},    // a Tcl thread and the seconds it was waited for
+    {2676, ""},      // why a dialog script failed: it left its window empty
+    {2677, ""},      // Ctrl-S refused: the pattern has no siteswap
     {2685, "ss"},    // a siteswap the converter refused and its reason
     {2686, "s"},     // the converter's reason for refusing its options or option files
     {2695, "dddd"},  // a window size that cannot be opened, and the size used instead

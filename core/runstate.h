@@ -16,6 +16,10 @@ enum {
 
 enum { SITESWAP_TEXT_SIZE = 251, EXIT_LOAD_FAILED = 18 };
 
+// The pattern loop's result when the user cancelled the pattern dialog: the program ends with 0,
+// since a cancel is the user's choice, not a failed load.
+enum { LOAD_NOTHING_CHOSEN = 41 };
+
 extern int qArgc;
 extern char **qArgv;
 extern std::string currentPatternFile;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <tcl.h>
 #include <thread>
@@ -38,7 +39,7 @@ thread_local Tcl_Interp *qTclInterp = nullptr;
 // the program; a start it gave up waiting for is abandoned, and its thread closes its window
 // when it comes that far.
 enum StartState { START_AWAITED, START_DONE, START_ABANDONED };
-enum { TCL_THREAD_START_WAIT_MS = 10000 };
+enum { TCL_THREAD_START_WAIT_MS = 10000, TCL_THREAD_STOP_WAIT_MS = 3000 };
 
 static struct {
   std::mutex mutex;
@@ -46,9 +47,13 @@ static struct {
   StartState state = START_DONE;
 } startEvent;
 
+// Why the last start's script failed (Tcl's reason), for the main thread to say.
+static std::string startFailure;
+
 static void resetStartEvent() {
   std::lock_guard<std::mutex> lock(startEvent.mutex);
   startEvent.state = START_AWAITED;
+  startFailure.clear();
 }
 
 // False when the main thread has given up waiting for this start.
@@ -75,6 +80,25 @@ static bool waitStartEvent() {
 static void failStart() {
   qSignalSlots[TCL_SLOT_START_FAILED] = 1;
   setStartEvent();
+}
+
+// A start script that fails: the main thread names it with Tcl's reason once it has stopped waiting.
+static void failStartWithReason(const char *script, const char *reason) {
+  {
+    std::lock_guard<std::mutex> lock(startEvent.mutex);
+    startFailure = std::string(script) + '\n' + reason;
+  }
+  failStart();
+}
+
+static void reportStartFailure() {
+  std::string failure;
+  {
+    std::lock_guard<std::mutex> lock(startEvent.mutex);
+    failure.swap(startFailure);
+  }
+  size_t end = failure.find('\n');
+  if (end != std::string::npos) reportFailedScript(failure.substr(0, end).c_str(), failure.substr(end + 1));
 }
 
 // Set while the walking editor's thread runs.
@@ -109,6 +133,8 @@ static bool lastWalkingPanelClosed() {
 }
 
 int qStartTclThread(int n) {
+  static std::once_flag stopAtExit;
+  std::call_once(stopAtExit, [] { atexit(stopTclThreads); });
   if (n == TCL_THREAD_WALKING_EDITOR && !lastWalkingPanelClosed()) return 1;
   qTclUsed = 1;
   if (n == TCL_THREAD_DIALOG || n == TCL_THREAD_WALKING_EDITOR) qTclThreadIndex = n;
@@ -123,13 +149,16 @@ int qStartTclThread(int n) {
     return 1;
   }
   if (!waitStartEvent()) {
-    qMsg(QMSG_ERROR, "qStartTclThread(%d): the Tcl thread did not start within %d s\n", n,
-         TCL_THREAD_START_WAIT_MS / 1000);
+    qMsg(QMSG_ERROR, localText(2675), n, TCL_THREAD_START_WAIT_MS / 1000);
     return 1;
   }
-  // A start script that failed has asked for the end of the program.
+  if (qSignalSlots[TCL_SLOT_START_FAILED] == 1) {
+    reportStartFailure();
+    return 1;
+  }
+  // A script that ran "exit" while it started has asked for the end of the program.
   serveMainThreadRequests();
-  return qSignalSlots[TCL_SLOT_START_FAILED] == 1 ? 1 : 0;
+  return 0;
 }
 
 static bool isPollSignal(int signal) {
@@ -140,7 +169,7 @@ static bool isPollSignal(int signal) {
 // lives. Thread 2 shows information and progress; thread 3 closes its panel when asked.
 static void pollTclThread(int n) {
   TkEventScope serving;
-  while (Tk_GetNumMainWindows() > 0) {
+  while (Tk_GetNumMainWindows() > 0 && !tclThreadsStopping) {
     while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
     }
     if (Tk_GetNumMainWindows() == 0) break;
@@ -153,6 +182,7 @@ static void pollTclThread(int n) {
     }
     qSleep(15);
   }
+  if (Tk_GetNumMainWindows() > 0) Tcl_Eval(qTclInterp, "destroy .");
 }
 
 // "exit" in a thread's script asks the main thread to end the program and closes the window.
@@ -191,6 +221,7 @@ static void closeAbandonedWindow() {
 static void runWalkingEditorThread(const char *script) {
   Tcl_CreateObjCommand(qTclInterp, "qKill", threadKillCommand, nullptr, nullptr);
   int code = Tcl_EvalFile(qTclInterp, script);
+  std::string reason = Tcl_GetStringResult(qTclInterp);
   if (code != TCL_OK) {
     reportTclError(qTclInterp, code);
   } else if (setStartEvent()) {
@@ -201,10 +232,36 @@ static void runWalkingEditorThread(const char *script) {
   Tcl_DeleteInterp(qTclInterp);
   qTclInterp = nullptr;
   walkingEditorThreadRuns = 0;
-  if (code != TCL_OK) failStart();
+  if (code != TCL_OK) failStartWithReason(script, reason.c_str());
+}
+
+// The Tcl threads that run, and whether the calling thread is one of them.
+static std::atomic<int> tclThreadsRunning{0};
+static thread_local bool insideTclThread = false;
+
+struct RunningTclThread {
+  RunningTclThread() {
+    tclThreadsRunning++;
+    insideTclThread = true;
+  }
+  ~RunningTclThread() { tclThreadsRunning--; }
+};
+
+std::atomic<bool> tclThreadsStopping{false};
+
+// Windows of another thread must not draw while the process ends under them (exit tears down the
+// X libraries they use): each Tcl thread is asked to close its windows and waited for, a bounded
+// time, so a script that hangs does not keep the program from ending.
+void stopTclThreads() {
+  tclThreadsStopping = true;
+  if (insideTclThread) return;
+  int waited = 0;
+  for (; tclThreadsRunning > 0 && waited < TCL_THREAD_STOP_WAIT_MS; waited += 10) qSleep(10);
+  waitForNonModalDialogs(TCL_THREAD_STOP_WAIT_MS - waited);
 }
 
 void qTclFork(const int *numberPointer) {
+  RunningTclThread running;
   int n = *numberPointer;
   const char *script = n == TCL_THREAD_DIALOG           ? "tcl/tcl_thread.tcl"
                        : n == TCL_THREAD_WALKING_EDITOR ? "tcl/walking_editor.tcl"
@@ -231,14 +288,28 @@ void qTclFork(const int *numberPointer) {
   }
   Tcl_CreateObjCommand(qTclInterp, "exit", threadExitCommand, nullptr, nullptr);
   int code = Tcl_EvalFile(qTclInterp, script);
-  if (code == TCL_OK && setStartEvent()) pollTclThread(TCL_THREAD_DIALOG);
-  reportTclError(qTclInterp, code);
-  // Closing the window is how the user ends the program: no error dialog for that.
-  qMsg(code == TCL_OK ? QMSG_DEBUG : QMSG_ERROR, "qTclFork(): Back from Tk_MainLoop.\n");
+  if (code != TCL_OK) {
+    // A script that fails is a failed start: the program ends with that code, and says why.
+    reportTclError(qTclInterp, code);
+    std::string reason = Tcl_GetStringResult(qTclInterp);
+    Tcl_DeleteInterp(qTclInterp);
+    qTclInterp = nullptr;
+    failStartWithReason(script, reason.c_str());
+    return;
+  }
+  bool started = setStartEvent();
+  if (started) pollTclThread(TCL_THREAD_DIALOG);
   Tcl_DeleteInterp(qTclInterp);
   qTclInterp = nullptr;
+  // A start the main thread gave up waiting for has ended the program with its own code.
+  if (!started) return;
+  if (tclThreadsStopping) {
+    qMsg(QMSG_DEBUG, "qTclFork(): thread %d stopped for the end of the program\n", n);
+    return;
+  }
+  // Closing the window is how the user ends the program: no error dialog for that.
+  qMsg(QMSG_DEBUG, "qTclFork(): Back from Tk_MainLoop.\n");
   postMainThreadRequest(MAIN_REQUEST_EXIT, 10);
-  if (code != TCL_OK) setStartEvent();
 }
 
 void qTclSighandler(int signal) {

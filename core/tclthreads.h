@@ -34,6 +34,10 @@ extern thread_local Tcl_Interp *qTclInterp;
 int qStartTclThread(int n);
 // Asks the walking editor's thread, if it runs, to close its panel; the thread ends with it.
 void closeWalkingEditorPanel();
+// Set when the program ends: Tcl threads and dialogs close their windows and end.
+extern std::atomic<bool> tclThreadsStopping;
+// Stops every Tcl thread and waits for them (bounded); run before the process ends, also at exit.
+void stopTclThreads();
 void qTclFork(const int *numberPointer);
 void qTclSighandler(int signal);
 int qKill(int thread, int signal);

@@ -73,8 +73,10 @@ void freeObjectBuffers() {
 // The model files this pattern has said something about.
 static std::set<std::string> modelProblemsSaid;
 
+// The unknown model stands in for one that cannot be read, so the pattern still runs: the reason
+// is a note, not a dialog that stops the program before its window.
 void reportModelProblem(const std::string &path, const std::string &text) {
-  if (modelProblemsSaid.insert(path).second) qMsg(QMSG_ERROR, "%s", text.c_str());
+  if (modelProblemsSaid.insert(path).second) qNote("%s", text.c_str());
 }
 
 void reportUnreadableModel(const std::string &path, int error) {

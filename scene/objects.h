@@ -71,7 +71,7 @@ void resetObjectTable();
 void freeObjectShapes();
 unsigned shapeBytes(const int16_t *shape);
 
-// A model or Inline file that cannot be read is said (stderr, the trace and a message) once a
+// A model or Inline file that cannot be read is said (stderr and the trace, no dialog) once a
 // pattern, which loads a model once for every object: the text, or text 33 with errno's reason.
 void reportModelProblem(const std::string &path, const std::string &text);
 void reportUnreadableModel(const std::string &path, int error);

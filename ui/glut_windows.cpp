@@ -469,6 +469,13 @@ void qGlutShowNotice(const char *text) {
   noticeUntilMs = qGlutClockMs() + NOTICE_MS;
 }
 
+void qGlutNoticeErrors(const ErrorWatch &watch) {
+  if (!watch.said) return;
+  std::string line = watch.first.substr(0, watch.first.find('\n'));
+  qMsg(QMSG_DEBUG, "message line: %s\n", line.c_str());
+  qGlutShowNotice(line.c_str());
+}
+
 void qGlutStatusText(const char *text, int, int flags) {
   if (flags & STATUS_DRAW) {
     drawStatusLines();
@@ -553,9 +560,10 @@ static void serveRestartRequest() {
     if (!leaveModesForPatternChange()) return;
     glutTimerFunc(1000000, qGlutTimer, 0);
     if (loopCalls.cleanUp(nextPatternAction) == 0) exit(0);
-    if (loopCalls.loadNextPattern() != 0) {
+    int code = loopCalls.loadNextPattern();
+    if (code != 0) {
       loopCalls.cleanUp(0);
-      exit(EXIT_LOAD_FAILED);
+      exit(code == LOAD_NOTHING_CHOSEN ? 0 : EXIT_LOAD_FAILED);
     }
     qGlutShowWindows(1);
   } else if (request == 2) {

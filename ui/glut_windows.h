@@ -86,6 +86,10 @@ void qGlutExpireStatusLines();
 // Says the text in the message line for NOTICE_MS: what the user must learn when no dialog can show it.
 enum { NOTICE_MS = 5000 };
 void qGlutShowNotice(const char *text);
+struct ErrorWatch;
+// The first error said while the watch lived, its first line as a notice (and so in the trace): a
+// key or menu command that fails or is refused says why in the window, also when no dialog shows.
+void qGlutNoticeErrors(const ErrorWatch &watch);
 const char *nextTextLine(const char *line, int cpl, int *length);
 // The lines a multi-line text draws: lines + 2 of them at most, each cut at cpl characters.
 std::vector<std::string> drawnTextLines(const std::string &text, int lines, int cpl);

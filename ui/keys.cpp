@@ -224,16 +224,24 @@ static void tableD(int key) {
   }
 }
 
-void keyCommand(int, int key) {
-  key &= KEY_MASK;
-  if (key == 0) key = qTakeKey() & KEY_MASK;
-  frameKey = key;
+// False when the arm test mode's cross could not be loaded: the key is not taken.
+static bool runKey(int key) {
   if (qOpenGL.invkin) {
-    if (crossState == 0 && !crossReady()) return;
+    if (crossState == 0 && !crossReady()) return false;
     if (crossState == 1) tableD(key);
   } else if (key) {
     runTable(tableA, key);
   }
   if (key) runTable(tableB, key);
-  lastKey = key;
+  return true;
+}
+
+// A key whose command fails or is refused says why in the message line.
+void keyCommand(int, int key) {
+  key &= KEY_MASK;
+  if (key == 0) key = qTakeKey() & KEY_MASK;
+  frameKey = key;
+  ErrorWatch failed;
+  if (runKey(key)) lastKey = key;
+  qGlutNoticeErrors(failed);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Tcl.h"
 #include "core/localtext.h"
 #include "core/prefs.h"
 #include "core/runstate.h"
@@ -37,22 +38,29 @@ static void glutHideCurrent() { glutHideWindow(); }
 MenuGlut menuGlut = {glutCreate,      glutAddMenuEntry, glutAddSubMenu, glutAttachRight,
                      glutDetachRight, glutDestroyMenu,  qGlutSetWindow, glutHideCurrent};
 
-// The menu callbacks: a rebuild that a command asks for waits until the callback has returned.
+// The menu callbacks: a rebuild that a command asks for waits until the callback has returned; a
+// command that fails says why in the message line.
 static void mainMenuChosen(int value) {
   insideMenuCallback = 1;
+  ErrorWatch failed;
   qGlutMenu(value);
+  qGlutNoticeErrors(failed);
   insideMenuCallback = 0;
 }
 
 static void editorMenuChosen(int value) {
   insideMenuCallback = 1;
+  ErrorWatch failed;
   EditorMenu(value);
+  qGlutNoticeErrors(failed);
   insideMenuCallback = 0;
 }
 
 static void walkingMenuChosen(int value) {
   insideMenuCallback = 1;
+  ErrorWatch failed;
   walkingEditorMenu(value);
+  qGlutNoticeErrors(failed);
   insideMenuCallback = 0;
 }
 

@@ -271,8 +271,10 @@ static void keepCameraView(const CameraState &c) {
   savedCamera.zoom = c.zoom;
 }
 
+// The camera becomes the one a restore returns to, and the success is said, only when the pattern
+// file took it.
 static void cameraIntoPatternFile() {
-  modeCalls.statusText(localTextLine(501).c_str(), 3, 0x202);
+  ErrorWatch failed;
   const char *file = currentPatternFile.c_str();
   const CameraState &c = cameraState;
   char line[200];
@@ -285,6 +287,8 @@ static void cameraIntoPatternFile() {
     snprintf(line, sizeof line, "a=%d", loadedObjectNumber(chosenModel));
     modeCalls.rewrite(file, line, MODIF_REPLACE);
   }
+  if (failed.said) return;
+  modeCalls.statusText(localTextLine(501).c_str(), 3, 0x202);
   for (int i = 0; i < 3; i++) savedCamera.lookAt[i] = c.lookAt[i];
   keepCameraView(c);
 }
@@ -359,16 +363,25 @@ static void beatDurationIntoPatternFile() {
   const char *file = currentPatternFile.c_str();
   char line[80];
   snprintf(line, sizeof line, "dt=%f", fileBeatDuration(file));
+  ErrorWatch failed;
   modeCalls.rewrite(file, line, MODIF_REPLACE);
+  if (failed.said) return;
   qMsg(QMSG_INFO, "%s", localText(403));
   qMsg(QMSG_INFO, "%s", localText(404));
 }
 
+// A pattern without a siteswap behind it (or one the converter's option files changed) has no
+// start notation: the refusal is said.
 static void startNotation() {
+  bool refused = false;
   if (qPrefs.multihand <= 2) {
-    if (qPrefs.ss_opt) return;
+    if (qPrefs.ss_opt) refused = true;
     if ((qPrefs.current != 1 && qPrefs.current != 2) || jugglers > 1)
-      if (!Siteswap_Text[0]) return;
+      if (!Siteswap_Text[0]) refused = true;
+  }
+  if (refused) {
+    qMsg(QMSG_ERROR, "%s", localText(2677));
+    return;
   }
   const char *siteswap = shownSiteswap[0] ? shownSiteswap : Siteswap_Text;
   modeCalls.startNotation(siteswap, 2 * jugglers, objekte);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/localtext.h"
 #include "core/native_windows.h"
 #include "core/runstate.h"
 #include "core/prefs.h"
@@ -219,9 +220,16 @@ TEST_F(TclThreadGui, UnreadableScriptIsAFailedStart) {
   EXPECT_EXIT(exit(20 + qStartTclThread(2)), testing::ExitedWithCode(21), "");
 }
 
-TEST_F(TclThreadGui, FailingStartScriptEndsTheProgram) {
+// A start script that fails is a failed start too, named with Tcl's reason.
+TEST_F(TclThreadGui, FailingStartScriptIsAFailedStart) {
   writeFile("tcl/tcl_thread.tcl", "error {broken on purpose}\n");
-  EXPECT_EXIT(exit(20 + qStartTclThread(2)), testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(
+      {
+        qPrefs.language = ENGLISH;
+        readLocalTextFile(ENGLISH, (std::string(QUOIT_SOURCE_DIR) + "/data/l/english").c_str());
+        exit(20 + qStartTclThread(2));
+      },
+      testing::ExitedWithCode(21), "The dialog script tcl/tcl_thread.tcl failed: broken on purpose");
 }
 
 // The windows of that title; the server is held while the tree is walked, so that no window goes

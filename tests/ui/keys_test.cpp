@@ -2,6 +2,7 @@
 // speed keys, with fakes for the mode commands and the editor calls.
 #include <GL/freeglut.h>
 
+#include "core/Tcl.h"
 #include "core/native_windows.h"
 #include "core/pointer.h"
 #include "scene/classic_renderer.h"
@@ -52,6 +53,44 @@ class Keys : public ModeTest {
 
 using Log = std::vector<std::string>;
 const int SK = SPECIAL_KEY;
+
+// A key whose command fails says why in the message line: the first line of the first error it
+// said, for the notice's time, whatever is said there meanwhile. A key that says no error leaves the
+// line alone.
+TEST_F(Keys, AFailingKeySaysWhyInTheMessageLine) {
+  int (*savedClock)() = qGlutClockMs;
+  static int clockMs = 1000;
+  qGlutClockMs = [] { return clockMs; };
+  const struct {
+    std::vector<std::string> errors;
+    const char *line;
+  } cases[] = {
+      {{}, ""},
+      {{"Cannot write the file x: Permission denied.\n"}, "Cannot write the file x: Permission denied."},
+      {{"first line\nsecond line\n", "Error 20051108 in StartEditor.\n"}, "first line"},
+  };
+  static const std::vector<std::string> *said = nullptr;
+  keyCalls.setMode = [](unsigned, unsigned) {
+    for (const std::string &error : *said) qMsg(QMSG_ERROR, "%s", error.c_str());
+    return 0;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    messageLine[0] = '\0';
+    clockMs += NOTICE_MS;
+    said = &c.errors;
+    testing::internal::CaptureStderr();
+    press('p');
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(messageLine), c.line);
+    qGlutStatusText("another text", 3, STATUS_MESSAGE);
+    qGlutExpireStatusLines();
+    if (c.line[0]) {
+      EXPECT_EQ(std::string(messageLine), c.line);
+    }
+  }
+  qGlutClockMs = savedClock;
+}
 
 TEST_F(Keys, OrdinaryKeys) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Tcl.h"
 #include "pattern/clock.h"
 #include "pattern/objectpaths.h"
 #include "scene/figures.h"
@@ -236,11 +237,11 @@ TEST_F(Modes, CameraIntoThePatternFileAndBack) {
   mode(0x3000);
   loadedObjectCount = loaded;
   EXPECT_EQ(callLog, (std::vector<std::string>{
-                         "status " + localTextLine(501) + " 3 0x202",
                          "rewrite 1 B=0.500000,1.200000,4.000000,60.000000",
                          "rewrite 1 G=0.000000,0.250000,1.000000",
                          "rewrite 2 Z=",
                          "rewrite 1 a=12",
+                         "status " + localTextLine(501) + " 3 0x202",
                      }));
   cameraState = CameraState{9, 0.1, 0.2, 300, {}, {5, 5, 5}, {}, {}, {}};
   mode(0x40000);
@@ -264,9 +265,39 @@ TEST_F(Modes, SavedSiteswapBecomesTheCurrentPattern) {
     ASSERT_EQ(callLog.size(), c.calls) << c.saved;
     EXPECT_EQ(callLog[0], "siteswap 1");
     if (c.calls > 1) {
-      EXPECT_EQ(callLog[2].substr(0, 12), "rewrite 1 B=");
+      EXPECT_EQ(callLog[1].substr(0, 12), "rewrite 1 B=");
     }
   }
+}
+
+// A write of the camera or the beat duration that fails says no success, and a camera that the
+// file did not take is not the one a restore returns to.
+TEST_F(Modes, AFailedWriteSaysNoSuccess) {
+  modeCalls.rewrite = [](const char *file, const char *line, int) {
+    logCall(std::string("rewrite ") + line);
+    qMsg(QMSG_ERROR, "Cannot write the file %s: Permission denied.\n", file);
+  };
+  const struct {
+    int64_t command;
+    const char *success;
+  } cases[] = {{0x3000, "status "}, {0x50000, "The beat duration"}};
+  for (const auto &c : cases) {
+    currentPatternFile = writeTempPattern("modes_failed", "! t\nj 0 0 0 0 c c\n*\na -\n");
+    cameraState = CameraState{4, 1.2, 0.5, 60, {}, {0, 0.25, 1}, {}, {}, {}};
+    callLog.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    mode(c.command);
+    std::string said = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(callLog.empty());
+    EXPECT_EQ(callLog[0].substr(0, 8), "rewrite ");
+    for (const std::string &call : callLog) EXPECT_EQ(call.find(c.success), std::string::npos) << call;
+    EXPECT_EQ(said.find(c.success), std::string::npos) << said;
+    EXPECT_NE(err.find("Cannot write the file"), std::string::npos);
+    remove(currentPatternFile.c_str());
+  }
+  EXPECT_EQ(savedCamera.distance, 0) << "a camera the file did not take is kept";
 }
 
 // The beat duration goes back as the file gives it, not as the time factors made it.
@@ -515,8 +546,12 @@ TEST_F(Modes, StartNotation) {
     snprintf(shownSiteswap, sizeof shownSiteswap, "%s", c.shown);
     snprintf(Siteswap_Text, sizeof Siteswap_Text, "%s", c.patternText);
     callLog.clear();
+    testing::internal::CaptureStderr();
     mode(0x60000);
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(callLog, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.shown;
+    // A refusal is said.
+    EXPECT_EQ(err.find(localTextLine(2677)) != std::string::npos, c.call == nullptr) << c.shown << ": " << err;
   }
   shownSiteswap[0] = Siteswap_Text[0] = '\0';
 }
