@@ -244,5 +244,6 @@ const LocalTextUse localTextUses[] = {
     {2650, ""},      // the beat duration on the walking editor's panel
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
+    {2740, "ss"},    // a temporary folder that is a link or no folder: nothing written or cleared there
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

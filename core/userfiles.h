@@ -35,6 +35,9 @@ bool writeFileAtomically(const char *path, const std::string &text);
 // Writes one of the program's own files (in the temporary directory, a dump) the same way, but a
 // symbolic link in its place is replaced, never followed, and the file gets the default mode.
 bool replaceOwnFileAtomically(const char *path, const std::string &text);
+// Writes a file of the temporary directory the same way; besides, no directory of the path may be
+// a symbolic link (false with errno ELOOP), so the file lands where its names say.
+bool replaceTemporaryFile(const char *path, const std::string &text);
 // Writes a new file the same way, linked into place only when no file of that name exists (not
 // even a dangling link): false with errno EEXIST then, and nothing is changed.
 bool writeNewFileAtomically(const char *path, const std::string &text);
@@ -44,17 +47,26 @@ bool nameTaken(const char *path);
 // there, a dangling link included, so no link is ever followed.
 FILE *createNewFile(const char *path);
 // Opens one of the program's own files of a fixed name (the trace, the exchange files) for
-// writing, emptied or made. A symbolic link, FIFO, directory or device there is refused, never
-// followed nor waited on: nullptr with errno ELOOP (a link), EISDIR, or EINVAL (not regular). A
-// regular file that has other names too (hard links) is replaced by a new file, not written into.
+// writing, emptied or made. A symbolic link, FIFO, directory or device there, or a link among the
+// directories of the path, is refused, never followed nor waited on: nullptr with errno ELOOP (a
+// link), EISDIR, ENOTDIR or EINVAL (not regular). A regular file that has other names too (hard
+// links) is replaced by a new file, not written into.
 FILE *createOwnFile(const char *path);
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.
 bool canWriteBeside(const char *path);
-// Makes path a real directory of ours: a symbolic link or a file in its place is removed first.
-// False when it cannot be made.
+// Whether every name of the path is a real directory, none of them a symbolic link.
+bool realDirectory(const char *path);
+// Makes every missing directory of the path; false (errno ELOOP or ENOTDIR) when one of its names
+// is a symbolic link or another kind of file, which stays as it is.
+bool makeRealDirectory(const char *path);
+// Makes path a real directory of ours: a symbolic link or a file at its last name is removed
+// first; the directories above it are made as makeRealDirectory does. False when it cannot be made.
 bool makeOwnDirectory(const char *path);
+// Removes one of the program's own files; a link among the directories of the path is not
+// followed (false, errno ELOOP). A name that does not exist counts as removed.
+bool removeOwnFile(const char *path);
 // Removes the regular files of this user and the symbolic links (never what they point to) in
-// the directory; a directory that is itself a link is not opened.
-void clearOwnDirectory(const char *path);
+// the directory. False, nothing removed, when a name of the path is a link or no directory.
+bool clearOwnDirectory(const char *path);
