@@ -307,11 +307,26 @@ static mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// Whether the permission bits of the file let this user write it. They are asked, not the system,
+// since the super-user may write any file, and a file made read-only must stay as it is.
+static bool writableByMode(const struct stat &status) {
+  if (status.st_uid == geteuid()) return status.st_mode & S_IWUSR;
+  gid_t groups[256];
+  int count = getgroups(256, groups);
+  bool member = status.st_gid == getegid();
+  for (int i = 0; i < count && !member; i++) member = groups[i] == status.st_gid;
+  return status.st_mode & (member ? S_IWGRP : S_IWOTH);
+}
+
 bool writeFileAtomically(const char *path, const std::string &text) {
   std::string target = linkTarget(path);
   struct stat status;
-  mode_t mode = stat(target.c_str(), &status) == 0 ? status.st_mode & 07777 : newFileMode();
-  return writeBeside(target, text, mode, false, false);
+  bool exists = stat(target.c_str(), &status) == 0;
+  if (exists && !writableByMode(status)) {
+    errno = EACCES;
+    return false;
+  }
+  return writeBeside(target, text, exists ? status.st_mode & 07777 : newFileMode(), false, false);
 }
 
 bool replaceOwnFileAtomically(const char *path, const std::string &text) {

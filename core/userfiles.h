@@ -30,7 +30,9 @@ int readRegularFile(const char *path, std::string &text, size_t limit);
 bool readRegularLines(const char *path, std::vector<std::string> &lines, size_t limit);
 // Replaces the file with the text: a unique temporary file in the same directory, the mode of
 // the old file, fsync, rename, fsync of the directory. A symbolic link is kept and its target
-// written. False with errno set when any step fails; the old file then stays as it was.
+// written. A file whose permission bits do not let this user write it is refused (errno EACCES),
+// also for the super-user. The file's other hard links, if any, keep the old text: the name gets
+// a new file. False with errno set when any step fails; the old file then stays as it was.
 bool writeFileAtomically(const char *path, const std::string &text);
 // Writes one of the program's own files (in the temporary directory, a dump) the same way, but a
 // symbolic link in its place is replaced, never followed, and the file gets the default mode.

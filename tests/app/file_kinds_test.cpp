@@ -24,6 +24,8 @@
 #include "core/runstate.h"
 #include "core/utils.h"
 #include "pattern/catalogue.h"
+#include "pattern/rewriter.h"
+#include "pattern/siteswaps.h"
 #include "scene/figures.h"
 #include "scene/objects.h"
 #include "scene/povexport.h"
@@ -273,6 +275,42 @@ TEST_F(FileKinds, HardLinkedOwnFilesAreReplacedNotWrittenInto) {
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(status.st_nlink, 1u);
     fs::remove_all(item.path);
+  }
+}
+
+// User files the program rewrites: one the user may write is changed; the same file made
+// read-only (mode 444 in a writable folder) is refused with a message naming it, and kept whole,
+// also when the tests run as the super-user, who could write it.
+TEST_F(FileKinds, ReadOnlyUserFilesAreRefusedAndKept) {
+  struct Case {
+    const char *path;
+    std::function<void()> act;
+  } cases[] = {
+      {"quoit.prefsV9", [] { writePreferenceSettings({{"width", "700"}}); }},
+      {"m/3ball_cascade", [] { Musterdatei_modif("m/3ball_cascade", "G=0.5,0.5,1", MODIF_REPLACE); }},
+      {START_NOTATION_FILE,
+       [] { insertStartNotation(START_NOTATION_FILE, "<a name=\"3\"", "<a href", "<a href=\"#9\">9</a>\n", "<a name=\"4\""); }},
+      {"copy.pat", [] { copyFile("copy.pat", "source.pat"); }},
+  };
+  writeWholeFile("source.pat", "% source\n");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!fs::exists(c.path)) writeWholeFile(c.path, "% old\n");
+    std::string before = readWholeFile(c.path);
+    for (mode_t mode : {0644, 0444}) {
+      writeWholeFile(c.path, before);
+      ASSERT_EQ(chmod(c.path, mode), 0);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      c.act();
+      std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_EQ(readWholeFile(c.path) == before, mode == 0444) << mode;
+      if (mode == 0444) EXPECT_NE(said.find(c.path), std::string::npos) << said;
+      struct stat status;
+      ASSERT_EQ(stat(c.path, &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, mode);
+    }
+    chmod(c.path, 0644);
   }
 }
 
