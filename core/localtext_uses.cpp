@@ -245,5 +245,6 @@ const LocalTextUse localTextUses[] = {
     {2651, "s"},     // a pattern file whose keyframe section was not read whole
     {2656, ""},      // the scene editor left without its question
     {2740, "ss"},    // a temporary folder that is a link or no folder: nothing written or cleared there
+    {2741, "sl"},    // a file larger than its bound, not read
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

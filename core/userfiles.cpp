@@ -28,6 +28,21 @@ FILE *openRegularFile(const char *path) {
   return file;
 }
 
+FILE *openBoundedFile(const char *path, size_t limit) {
+  FILE *file = openRegularFile(path);
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && uint64_t(status.st_size) <= limit) return file;
+  fclose(file);
+  errno = EFBIG;
+  return nullptr;
+}
+
+void skipByteOrderMark(FILE *file) {
+  char mark[3];
+  if (fread(mark, 1, sizeof mark, file) != sizeof mark || memcmp(mark, "\xEF\xBB\xBF", sizeof mark) != 0) rewind(file);
+}
+
 int readRegularFile(const char *path, std::string &text, size_t limit) {
   text.clear();
   FILE *file = openRegularFile(path);

@@ -22,6 +22,12 @@ const size_t MAX_TEXT_FILE_SIZE = 1 << 20;
 // Opens a file for reading only when it is a regular file; a FIFO never blocks the open.
 // nullptr with errno set otherwise (EINVAL: not a regular file).
 FILE *openRegularFile(const char *path);
+// Opens a regular file as openRegularFile does when it holds at most limit bytes; a larger one
+// is refused: nullptr with errno EFBIG.
+FILE *openBoundedFile(const char *path, size_t limit);
+// Reads past a UTF-8 byte-order mark at the start of a file just opened; without one the file
+// stays at its start.
+void skipByteOrderMark(FILE *file);
 // The whole of a regular file of at most limit bytes; errno is EFBIG when it is larger.
 int readRegularFile(const char *path, std::string &text, size_t limit);
 // The lines of a regular text file of at most limit bytes, their LF or CR LF ends removed; a last

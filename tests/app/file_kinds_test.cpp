@@ -26,6 +26,7 @@
 #include "pattern/catalogue.h"
 #include "pattern/rewriter.h"
 #include "pattern/siteswaps.h"
+#include "pattern/store.h"
 #include "scene/figures.h"
 #include "scene/objects.h"
 #include "scene/povexport.h"
@@ -312,6 +313,50 @@ TEST_F(FileKinds, ReadOnlyUserFilesAreRefusedAndKept) {
     }
     chmod(c.path, 0644);
   }
+}
+
+// Files read at the start or at a load, each at its size bound and one byte above it: the first
+// is read, the second refused with a message that names it and the bound (a dialog script is not
+// run). The files are sparse, so their size costs no time.
+TEST_F(FileKinds, FilesAboveTheirBoundAreRefused) {
+  struct Case {
+    const char *path;
+    long bound;
+    const char *head;
+    std::function<bool()> read;
+    bool said;  // whether a refusal is said by the reader itself
+  } cases[] = {
+      {"quoit.prefsV9", 1 << 20, "QuoitPrefsV9\nwidth=500\n", [] { readPreferences(0); return qPrefs.width == 500; }, true},
+      {"pano/properties.dat", 1 << 20, "g=5\n", [] {
+         gravity = 9.81;
+         Boden_laden(0);
+         return gravity == 5;
+       }, true},
+      {"tcl/large_dialog.tcl", 1 << 20, "destroy .\n", [] { return isRunnableScript("tcl/large_dialog.tcl"); }, false},
+      {START_NOTATION_FILE, 16 << 20, "<a name=\"3\"", [] {
+         return insertStartNotation(START_NOTATION_FILE, "<a name=\"3\"", "<a href", "<a href=\"#9\">9</a>\n",
+                                    "<a name=\"4\"") != INSERT_NOT_READ;
+       }, true},
+  };
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  for (const Case &c : cases) {
+    for (long size : {c.bound, c.bound + 1}) {
+      SCOPED_TRACE(std::string(c.path) + ", " + std::to_string(size));
+      writeWholeFile(c.path, c.head);
+      ASSERT_EQ(truncate(c.path, size), 0);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      bool read = c.read();
+      std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_EQ(read, size == c.bound);
+      bool named = said.find(std::string(c.path) + " is larger than " + std::to_string(c.bound)) != std::string::npos;
+      EXPECT_EQ(named, c.said && size > c.bound) << said;
+    }
+    fs::remove(c.path);
+  }
+  resetObjectTable();
+  freeObjectShapes();
+  qPrefs = QuoitPrefs();
 }
 
 // The dialog scripts reach the exchange and information files only through the program's checks,

@@ -552,3 +552,20 @@ TEST_F(VrmlTest, PropsTakeTheirPlaceAndTheFloorIsNodeZero) {
 }
 
 }  // namespace
+
+// Linking a new node costs no walk through the nodes before it: models of n and of 4n shapes,
+// each a Transform among the top-level children, take at most four times the steps.
+TEST_F(VrmlTest, LinkingCostGrowsWithTheShapes) {
+  long steps[2];
+  int counts[2] = {500, 2000};
+  for (int k = 0; k < 2; k++) {
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < counts[k]; i++)
+      text += "Transform { translation " + std::to_string(i) + " 0 0 children [ Shape { geometry Sphere { radius 0.01 } } ] }\n";
+    resetVRMLScene();
+    modelTreeLinkSteps = 0;
+    ASSERT_EQ(loadSnippet(text), VRML_LOADED);
+    steps[k] = modelTreeLinkSteps;
+  }
+  EXPECT_LE(steps[1], 4 * steps[0] + 8) << steps[0] << " and " << steps[1] << " steps";
+}
