@@ -472,7 +472,11 @@ int writePreferenceSettings(const std::vector<std::pair<std::string, std::string
   for (const auto &setting : settings) {
     lineNumber++;
     if (setting.first.size() + 1 + setting.second.size() > PREFS_LINE_LIMIT) {
-      qMsg(QMSG_ERROR, localText(233), lineNumber, PREFS_FILE, int(PREFS_LINE_LIMIT));
+      // The typed pattern or siteswap is the user's text, not a line of the file they know of.
+      if (setting.first == "jugglingfile")
+        qMsg(QMSG_ERROR, localText(2742), int(PREFS_LINE_LIMIT - setting.first.size() - 1));
+      else
+        qMsg(QMSG_ERROR, localText(233), lineNumber, PREFS_FILE, int(PREFS_LINE_LIMIT));
       return PREFS_REFUSED;
     }
   }

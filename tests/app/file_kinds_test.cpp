@@ -479,4 +479,26 @@ TEST_F(ModelKinds, ModelsAreReadThroughLinksAndNoFifoIsWaitedOn) {
   }
 }
 
+// A model or Inline file without the VRML header gives no shape: it is said once, naming the
+// file, and a prop's model is the unknown model instead.
+TEST_F(ModelKinds, ModelsWithoutTheHeaderAreSaid) {
+  struct Case {
+    const char *path;
+    const char *loaded;
+  } cases[] = {{"v/kinds_ball.wrl", "v/kinds_ball.wrl"}, {"v/kinds_part.wrl", "v/kinds_parent.wrl"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    newPattern();
+    writeWholeFile(c.path, "Shape { geometry Sphere { radius 0.04 } }\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    bool read = loadBallsOf(c.loaded);
+    testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(linesNaming(errors, c.path), 1) << errors;
+    EXPECT_NE(errors.find("has no header \"#VRML V2.0 utf8\""), std::string::npos) << errors;
+  }
+}
+
 }  // namespace

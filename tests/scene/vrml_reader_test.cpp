@@ -157,7 +157,7 @@ const std::string ball = "Shape { geometry Sphere { radius 1 } }\n";
 const Case cases[] = {
     {"header after blanks on its line", "   \t#VRML V2.0 utf8\n" + ball, true, 1},
     {"text before the header is skipped", "junk line\nmore # junk\n#VRML V2.0 utf8 more\n" + ball, true, 1},
-    {"no header: an empty model", "Shape { geometry Sphere { radius 1 } }\n", true, 1},
+    {"no header: not read as a model", "Shape { geometry Sphere { radius 1 } }\n", false, -1},
     {"empty body", H, true, 1},
     {"header at the end without a line end", "#VRML V2.0 utf8", true, 1},
     {"numbers with signs, points, exponents and commas",
