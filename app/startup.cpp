@@ -68,7 +68,8 @@ bool openTraceFile() {
 // The home's folder of the exchange files, made when missing, its old information file removed.
 // A link or a file at its name is refused and left as it is. The errno of a refusal, else 0.
 static int prepareExchangeFolder() {
-  if (!makeRealDirectory("tmp") || !removeOwnFile(TCL_INFO_FILE)) return errno;
+  if (!makeRealDirectory("tmp")) return errno;
+  removeOwnFile(TCL_INFO_FILE);
   return 0;
 }
 
