@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -262,7 +263,7 @@ bool canWriteBeside(const char *path) {
 // A temporary file of a new name beside name in the directory: created, never found through a
 // link; its name is given back in temporary.
 static int createTemporary(int at, const std::string &name, std::string &temporary) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};
   static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; attempt++) {
     struct timespec now;
