@@ -65,12 +65,17 @@ bool openTraceFile() {
   return true;
 }
 
-// Makes sure a directory exists: changing into it is the test, then back home.
-static void ensureDirectory(const std::string &path) {
-  if (qChdir(path.c_str()) == 0)
-    qChdir(qPrefs.homeDirectory.c_str());
-  else
-    qMkdir(path.c_str());
+// The home's folder of the exchange files, made when missing, its old information file removed.
+// A link or a file at its name is refused and left as it is. The errno of a refusal, else 0.
+static int prepareExchangeFolder() {
+  if (!makeRealDirectory("tmp")) return errno;
+  removeOwnFile(TCL_INFO_FILE);
+  return 0;
+}
+
+// Says that a folder for temporary files was refused, and why.
+static void reportTemporaryFolder(const std::string &path, int error) {
+  qMsg(QMSG_ERROR, localText(2740), path.c_str(), fileErrorReason(error));
 }
 
 int quoitMain(int argc, char **argv) {
@@ -81,9 +86,9 @@ int quoitMain(int argc, char **argv) {
   if (qInitWindowSystem() != 0) return 11;
   // The texts come before the preferences file, so that its messages can use them.
   enterHomeDirectory();
-  remove(TCL_INFO_FILE);
-  ensureDirectory("tmp");
+  int exchangeError = prepareExchangeFolder();
   if (readLocalTexts() != 0) return 12;
+  if (exchangeError != 0) reportTemporaryFolder("tmp", exchangeError);
   readPreferences(0);
   if (!qPrefs.notcl) {
     if (qStartTclThread(2) != 0) return 17;
@@ -196,9 +201,8 @@ void setupTempDirectory() {
   std::string temp = backslashToSlash(qPrefs.temp);
   if (temp.empty()) temp = "tmp/";
   if (temp != "tmp/" && temp.back() != '/') temp += '/';
-  ensureDirectory(temp);
   temp += "QuoitParab";
-  if (!makeOwnDirectory(temp.c_str())) qMsg(QMSG_ERROR, localText(44), temp.c_str());
+  if (!makeOwnDirectory(temp.c_str())) reportTemporaryFolder(temp, errno);
   temp += '/';
   qPrefs.temp = temp;
   preparedTempDirectory = temp;
@@ -311,7 +315,8 @@ void exitHandler() {
 
 void clearTempDirectory() {
   if (preparedTempDirectory.empty()) return;
-  clearOwnDirectory(preparedTempDirectory.c_str());
+  if (!clearOwnDirectory(preparedTempDirectory.c_str()) && errno != ENOENT)
+    reportTemporaryFolder(preparedTempDirectory, errno);
 }
 
 void printAbout() {

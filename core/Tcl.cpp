@@ -272,7 +272,7 @@ void reportFailedScript(const char *script, const std::string &result) {
 }
 
 bool isRunnableScript(const char *script) {
-  FILE *file = openRegularFile(script);
+  FILE *file = openBoundedFile(script, MAX_TEXT_FILE_SIZE);
   if (!file) return false;
   fclose(file);
   return true;

@@ -261,5 +261,9 @@ const LocalTextUse localTextUses[] = {
     {2720, ""},      // the heading of the start-notation dialog's hand counts
     {2721, ""},      // the pattern dialog's field for a pattern file or a siteswap
     {2722, ""},      // the title of the pattern dialog
+    {2740, "ss"},    // a temporary folder that is a link or no folder: nothing written or cleared there
+    {2741, "sl"},    // a file larger than its bound, not read
+    {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
+    {2743, "s"},     // a model file without the VRML header
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

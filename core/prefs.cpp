@@ -381,8 +381,7 @@ static void say(const char *text) {
 // byte-order mark at the start of the file is no text.
 static int readHeader(FILE *file) {
   std::string line;
-  char mark[3];
-  if (fread(mark, 1, sizeof mark, file) != sizeof mark || memcmp(mark, "\xEF\xBB\xBF", sizeof mark) != 0) rewind(file);
+  skipByteOrderMark(file);
   while (readPrefsLine(line, file)) {
     if (!line.empty() && line[0] == '!') continue;
     if (line.compare(0, 12, "QuoitPrefsV9") == 0) return 9;
@@ -405,8 +404,12 @@ void readPreferences(int again) {
     qUnsetenv("MESA_GLX_FX");
   }
   qPrefs.homeDirectory = cwd;
-  FILE *file = openRegularFile(PREFS_FILE);
+  FILE *file = openBoundedFile(PREFS_FILE, MAX_TEXT_FILE_SIZE);
   prefsLineNumber = 0;
+  if (!file && errno == EFBIG) {
+    qMsg(QMSG_ERROR, localText(2741), PREFS_FILE, long(MAX_TEXT_FILE_SIZE));
+    return;
+  }
   if (!file) {
     printf("file '%s' doesn't exist\nassuming default values\n", PREFS_FILE);
     fflush(stdout);
@@ -474,7 +477,11 @@ int writePreferenceSettings(const std::vector<std::pair<std::string, std::string
   for (const auto &setting : settings) {
     lineNumber++;
     if (setting.first.size() + 1 + setting.second.size() > PREFS_LINE_LIMIT) {
-      qMsg(QMSG_ERROR, localText(233), lineNumber, PREFS_FILE, int(PREFS_LINE_LIMIT));
+      // The typed pattern or siteswap is the user's text, not a line of the file they know of.
+      if (setting.first == "jugglingfile")
+        qMsg(QMSG_ERROR, localText(2742), int(PREFS_LINE_LIMIT - setting.first.size() - 1));
+      else
+        qMsg(QMSG_ERROR, localText(233), lineNumber, PREFS_FILE, int(PREFS_LINE_LIMIT));
       return PREFS_REFUSED;
     }
   }

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 FILE *openRegularFile(const char *path) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -24,6 +27,21 @@ FILE *openRegularFile(const char *path) {
   FILE *file = fdopen(fd, "rb");
   if (!file) close(fd);
   return file;
+}
+
+FILE *openBoundedFile(const char *path, size_t limit) {
+  FILE *file = openRegularFile(path);
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && uint64_t(status.st_size) <= limit) return file;
+  fclose(file);
+  errno = EFBIG;
+  return nullptr;
+}
+
+void skipByteOrderMark(FILE *file) {
+  char mark[3];
+  if (fread(mark, 1, sizeof mark, file) != sizeof mark || memcmp(mark, "\xEF\xBB\xBF", sizeof mark) != 0) rewind(file);
 }
 
 int readRegularFile(const char *path, std::string &text, size_t limit) {
@@ -73,19 +91,91 @@ FILE *createNewFile(const char *path) {
   return file;
 }
 
+// Splits a path into its directory (empty for none) and its last name.
+static void splitPath(const std::string &path, std::string &directory, std::string &name) {
+  size_t slash = path.rfind('/');
+  directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why a name could not be opened as a real directory: ELOOP for a link, ENOTDIR for another kind.
+static int notRealDirectory(int at, const char *name, int error) {
+  struct stat status;
+  if (fstatat(at, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return error;
+  return S_ISLNK(status.st_mode) ? ELOOP : S_ISDIR(status.st_mode) ? error : ENOTDIR;
+}
+
+// Opens the directory one name at a time, none of them followed when it is a link, so what is
+// opened is what the names say. Missing names are made when asked (mode 0777 before the umask).
+// A descriptor, or -1 with errno set (ELOOP: a name is a link; ENOTDIR: not a directory).
+static int openRealDirectory(const std::string &directory, bool make) {
+  int fd = open(!directory.empty() && directory[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (size_t at = 0; fd >= 0 && at < directory.size();) {
+    size_t end = directory.find('/', at);
+    if (end == std::string::npos) end = directory.size();
+    std::string name = directory.substr(at, end - at);
+    at = end + 1;
+    if (name.empty() || name == ".") continue;
+    if (make && mkdirat(fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      int error = errno;
+      close(fd);
+      errno = error;
+      return -1;
+    }
+    int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = next < 0 ? notRealDirectory(fd, name.c_str(), errno) : 0;
+    close(fd);
+    fd = next;
+    errno = error;
+  }
+  return fd;
+}
+
+// The directory of the path opened as openRealDirectory does, and the path's last name.
+static int openParentDirectory(const char *path, std::string &name) {
+  std::string directory;
+  splitPath(path, directory, name);
+  return openRealDirectory(directory, false);
+}
+
+bool realDirectory(const char *path) {
+  int fd = openRealDirectory(path, false);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool makeRealDirectory(const char *path) {
+  int fd = openRealDirectory(path, true);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool removeOwnFile(const char *path) {
+  std::string name;
+  int at = openParentDirectory(path, name);
+  if (at < 0) return false;
+  bool removed = unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT;
+  int error = errno;
+  close(at);
+  errno = error;
+  return removed;
+}
+
 // A regular file with a second name elsewhere (a hard link) is not written into, since that would
 // change the other file: its name here is removed and a new file made in its place.
-static int openUnsharedFile(const char *path, int fd, const struct stat &status) {
+static int openUnsharedFile(int at, const char *name, int fd, const struct stat &status) {
   if (status.st_nlink <= 1) return fd;
   close(fd);
-  if (unlink(path) != 0) return -1;
-  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (unlinkat(at, name, 0) != 0) return -1;
+  return openat(at, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
 // Without O_NONBLOCK the open of a FIFO would wait for a reader; with it, a FIFO without one
 // gives ENXIO, and one with a reader is refused by the check of its kind.
-FILE *createOwnFile(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+static FILE *createOwnFileIn(int at, const char *name) {
+  int fd = openat(at, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == ENXIO) errno = EINVAL;
     return nullptr;
@@ -96,7 +186,7 @@ FILE *createOwnFile(const char *path) {
     errno = EINVAL;
     return nullptr;
   }
-  fd = openUnsharedFile(path, fd, status);
+  fd = openUnsharedFile(at, name, fd, status);
   if (fd < 0) return nullptr;
   FILE *file = nullptr;
   if (ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) file = fdopen(fd, "w");
@@ -105,6 +195,17 @@ FILE *createOwnFile(const char *path) {
     close(fd);
     errno = error;
   }
+  return file;
+}
+
+FILE *createOwnFile(const char *path) {
+  std::string name;
+  int at = openParentDirectory(path, name);
+  if (at < 0) return nullptr;
+  FILE *file = createOwnFileIn(at, name.c_str());
+  int error = errno;
+  close(at);
+  errno = error;
   return file;
 }
 
@@ -150,15 +251,6 @@ static bool writeAll(int fd, const std::string &text) {
   return true;
 }
 
-static void syncDirectory(const std::string &file) {
-  size_t slash = file.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 bool canWriteBeside(const char *path) {
   std::string temporary = linkTarget(path) + ".XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -168,11 +260,29 @@ bool canWriteBeside(const char *path) {
   return true;
 }
 
-// The text into a unique temporary file beside target with the mode given, synced; then moved
-// into place: renamed over the target, or (keep) linked only when no file of that name exists.
-static bool writeThroughTemporary(const std::string &target, const std::string &text, mode_t mode, bool keep) {
-  std::string temporary = target + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+// A temporary file of a new name beside name in the directory: created, never found through a
+// link; its name is given back in temporary.
+static int createTemporary(int at, const std::string &name, std::string &temporary) {
+  static std::atomic<unsigned> counter{0};
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; attempt++) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mix = (unsigned long)now.tv_nsec * 2654435761u ^ (unsigned long)getpid() << 16 ^ ++counter * 40503u;
+    temporary = name + ".";
+    for (int i = 0; i < 6; i++, mix /= 36) temporary += letters[mix % 36];
+    int fd = openat(at, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The text into a unique temporary file beside name in the directory at, with the mode given,
+// synced; then moved into place: renamed over the name, or (keep) linked only when no file of
+// that name exists. The directory is synced after.
+static bool writeThroughTemporary(int at, const std::string &name, const std::string &text, mode_t mode, bool keep) {
+  std::string temporary;
+  int fd = createTemporary(at, name, temporary);
   if (fd < 0) return false;
   // The reason of a failure is taken right after the step that failed.
   bool ok = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
@@ -181,15 +291,30 @@ static bool writeThroughTemporary(const std::string &target, const std::string &
     ok = false;
     error = errno;
   }
-  if (ok && (keep ? link(temporary.c_str(), target.c_str()) : rename(temporary.c_str(), target.c_str())) == 0) {
-    if (keep) unlink(temporary.c_str());
-    syncDirectory(target);
+  const char *from = temporary.c_str(), *to = name.c_str();
+  if (ok && (keep ? linkat(at, from, at, to, 0) : renameat(at, from, at, to)) == 0) {
+    if (keep) unlinkat(at, from, 0);
+    fsync(at);
     return true;
   }
   if (ok) error = errno;
-  unlink(temporary.c_str());
+  unlinkat(at, from, 0);
   errno = error;
   return false;
+}
+
+// The same, in the directory of the path as its names lead, links in it followed (strict: not).
+static bool writeBeside(const std::string &path, const std::string &text, mode_t mode, bool keep, bool strict) {
+  std::string directory, name;
+  splitPath(path, directory, name);
+  int at = strict ? openRealDirectory(directory, false)
+                  : open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) return false;
+  bool ok = writeThroughTemporary(at, name, text, mode, keep);
+  int error = errno;
+  close(at);
+  errno = error;
+  return ok;
 }
 
 static mode_t newFileMode() {
@@ -198,37 +323,71 @@ static mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// Whether the permission bits of the file let this user write it. They are asked, not the system,
+// since the super-user may write any file, and a file made read-only must stay as it is.
+static bool writableByMode(const struct stat &status) {
+  if (status.st_uid == geteuid()) return status.st_mode & S_IWUSR;
+  gid_t groups[256];
+  int count = getgroups(256, groups);
+  bool member = status.st_gid == getegid();
+  for (int i = 0; i < count && !member; i++) member = groups[i] == status.st_gid;
+  return status.st_mode & (member ? S_IWGRP : S_IWOTH);
+}
+
 bool writeFileAtomically(const char *path, const std::string &text) {
   std::string target = linkTarget(path);
   struct stat status;
-  mode_t mode = stat(target.c_str(), &status) == 0 ? status.st_mode & 07777 : newFileMode();
-  return writeThroughTemporary(target, text, mode, false);
+  bool exists = stat(target.c_str(), &status) == 0;
+  if (exists && !writableByMode(status)) {
+    errno = EACCES;
+    return false;
+  }
+  return writeBeside(target, text, exists ? status.st_mode & 07777 : newFileMode(), false, false);
 }
 
 bool replaceOwnFileAtomically(const char *path, const std::string &text) {
-  return writeThroughTemporary(path, text, newFileMode(), false);
+  return writeBeside(path, text, newFileMode(), false, false);
+}
+
+bool replaceTemporaryFile(const char *path, const std::string &text) {
+  return writeBeside(path, text, newFileMode(), false, true);
 }
 
 bool writeNewFileAtomically(const char *path, const std::string &text) {
-  return writeThroughTemporary(path, text, newFileMode(), true);
+  return writeBeside(path, text, newFileMode(), true, false);
+}
+
+// The last name of a directory path, its ending '/' left out, and the path before it.
+static void splitDirectoryPath(const char *path, std::string &directory, std::string &name) {
+  std::string whole = path;
+  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  splitPath(whole, directory, name);
 }
 
 bool makeOwnDirectory(const char *path) {
+  std::string directory, name;
+  splitDirectoryPath(path, directory, name);
+  int at = openRealDirectory(directory, true);
+  if (at < 0) return false;
   struct stat status;
-  if (lstat(path, &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return true;
-    if (unlink(path) != 0) return false;
+  bool made = true;
+  if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode)) {
+    unlinkat(at, name.c_str(), 0);
+    made = mkdirat(at, name.c_str(), 0700) == 0;
   }
-  return mkdir(path, 0700) == 0;
+  int error = errno;
+  close(at);
+  errno = error;
+  return made && realDirectory(path);
 }
 
-void clearOwnDirectory(const char *path) {
-  int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+bool clearOwnDirectory(const char *path) {
+  int fd = openRealDirectory(path, false);
+  if (fd < 0) return false;
   DIR *directory = fdopendir(fd);
   if (!directory) {
     close(fd);
-    return;
+    return false;
   }
   while (const dirent *entry = readdir(directory)) {
     struct stat status;
@@ -237,4 +396,5 @@ void clearOwnDirectory(const char *path) {
     if (S_ISLNK(status.st_mode) || ours) unlinkat(fd, entry->d_name, 0);
   }
   closedir(directory);
+  return true;
 }

@@ -22,6 +22,12 @@ const size_t MAX_TEXT_FILE_SIZE = 1 << 20;
 // Opens a file for reading only when it is a regular file; a FIFO never blocks the open.
 // nullptr with errno set otherwise (EINVAL: not a regular file).
 FILE *openRegularFile(const char *path);
+// Opens a regular file as openRegularFile does when it holds at most limit bytes; a larger one
+// is refused: nullptr with errno EFBIG.
+FILE *openBoundedFile(const char *path, size_t limit);
+// Reads past a UTF-8 byte-order mark at the start of a file just opened; without one the file
+// stays at its start.
+void skipByteOrderMark(FILE *file);
 // The whole of a regular file of at most limit bytes; errno is EFBIG when it is larger.
 int readRegularFile(const char *path, std::string &text, size_t limit);
 // The lines of a regular text file of at most limit bytes, their LF or CR LF ends removed; a last
@@ -30,11 +36,16 @@ int readRegularFile(const char *path, std::string &text, size_t limit);
 bool readRegularLines(const char *path, std::vector<std::string> &lines, size_t limit);
 // Replaces the file with the text: a unique temporary file in the same directory, the mode of
 // the old file, fsync, rename, fsync of the directory. A symbolic link is kept and its target
-// written. False with errno set when any step fails; the old file then stays as it was.
+// written. A file whose permission bits do not let this user write it is refused (errno EACCES),
+// also for the super-user. The file's other hard links, if any, keep the old text: the name gets
+// a new file. False with errno set when any step fails; the old file then stays as it was.
 bool writeFileAtomically(const char *path, const std::string &text);
 // Writes one of the program's own files (in the temporary directory, a dump) the same way, but a
 // symbolic link in its place is replaced, never followed, and the file gets the default mode.
 bool replaceOwnFileAtomically(const char *path, const std::string &text);
+// Writes a file of the temporary directory the same way; besides, no directory of the path may be
+// a symbolic link (false with errno ELOOP), so the file lands where its names say.
+bool replaceTemporaryFile(const char *path, const std::string &text);
 // Writes a new file the same way, linked into place only when no file of that name exists (not
 // even a dangling link): false with errno EEXIST then, and nothing is changed.
 bool writeNewFileAtomically(const char *path, const std::string &text);
@@ -44,17 +55,26 @@ bool nameTaken(const char *path);
 // there, a dangling link included, so no link is ever followed.
 FILE *createNewFile(const char *path);
 // Opens one of the program's own files of a fixed name (the trace, the exchange files) for
-// writing, emptied or made. A symbolic link, FIFO, directory or device there is refused, never
-// followed nor waited on: nullptr with errno ELOOP (a link), EISDIR, or EINVAL (not regular). A
-// regular file that has other names too (hard links) is replaced by a new file, not written into.
+// writing, emptied or made. A symbolic link, FIFO, directory or device there, or a link among the
+// directories of the path, is refused, never followed nor waited on: nullptr with errno ELOOP (a
+// link), EISDIR, ENOTDIR or EINVAL (not regular). A regular file that has other names too (hard
+// links) is replaced by a new file, not written into.
 FILE *createOwnFile(const char *path);
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.
 bool canWriteBeside(const char *path);
-// Makes path a real directory of ours: a symbolic link or a file in its place is removed first.
-// False when it cannot be made.
+// Whether every name of the path is a real directory, none of them a symbolic link.
+bool realDirectory(const char *path);
+// Makes every missing directory of the path; false (errno ELOOP or ENOTDIR) when one of its names
+// is a symbolic link or another kind of file, which stays as it is.
+bool makeRealDirectory(const char *path);
+// Makes path a real directory of ours: a symbolic link or a file at its last name is removed
+// first; the directories above it are made as makeRealDirectory does. False when it cannot be made.
 bool makeOwnDirectory(const char *path);
+// Removes one of the program's own files; a link among the directories of the path is not
+// followed (false, errno ELOOP). A name that does not exist counts as removed.
+bool removeOwnFile(const char *path);
 // Removes the regular files of this user and the symbolic links (never what they point to) in
-// the directory; a directory that is itself a link is not opened.
-void clearOwnDirectory(const char *path);
+// the directory. False, nothing removed, when a name of the path is a link or no directory.
+bool clearOwnDirectory(const char *path);

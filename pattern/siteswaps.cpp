@@ -318,8 +318,10 @@ int insertedStartNotation(std::string &text, const char *sectionAnchor, const ch
 int insertStartNotation(const char *file, const char *sectionAnchor, const char *itemAnchor, const std::string &text,
                         const char *endAnchor) {
   std::string collection;
-  if (readRegularFile(file, collection, MAX_COLLECTION_SIZE) != READ_FILE_OK) {
-    qMsg(QMSG_ERROR, localText(40), file);
+  int read = readRegularFile(file, collection, MAX_COLLECTION_SIZE);
+  if (read == READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(2741), file, long(MAX_COLLECTION_SIZE));
+  if (read != READ_FILE_OK) {
+    if (read != READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(40), file);
     return INSERT_NOT_READ;
   }
   int code = insertedStartNotation(collection, sectionAnchor, itemAnchor, text, endAnchor);
@@ -367,7 +369,7 @@ int writeStartNotation(const char *siteswap, int hands, int objects) {
   code = parseStartNotationAnswer(answer, notation);
   if (code != 0) return code;
   std::string block = startNotationBlock(notation, objects, qPrefs.trans_in, qPrefs.trans_out);
-  if (!replaceOwnFileAtomically(START_NOTATION_BLOCK_FILE, block)) {
+  if (!replaceTemporaryFile(START_NOTATION_BLOCK_FILE, block)) {
     qMsg(QMSG_ERROR, localText(41), START_NOTATION_BLOCK_FILE);
     return NOTATION_BLOCK_NOT_WRITTEN;
   }

@@ -2,6 +2,7 @@
 // figure per juggler from the juggler lists, and turns each figure's head toward its highest throw.
 #include "scene/figures.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -78,7 +79,9 @@ int Boden_laden(int kind) {
     for (int i = 0; i < 3; i++) qScene->position[i] = qScene->angles[i] = 0;
     qScene->letter = 0;
   }
-  FILE *properties = openRegularFile(panoramaPath("properties.dat").c_str());
+  std::string propertiesPath = panoramaPath("properties.dat");
+  FILE *properties = openBoundedFile(propertiesPath.c_str(), MAX_TEXT_FILE_SIZE);
+  if (!properties && errno == EFBIG) qMsg(QMSG_ERROR, localText(2741), propertiesPath.c_str(), long(MAX_TEXT_FILE_SIZE));
   if (properties) {
     applyPanoramaProperties(properties);
     fclose(properties);

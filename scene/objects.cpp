@@ -453,15 +453,18 @@ int readSections(ObjectReader &r, SectionCounts &counts) {
   return r.full ? TOO_LARGE : READ_OK;
 }
 
-// A model that cannot be read is said, and the unknown model of its directory stands in.
+// A model that cannot be read is said, and the unknown model of its directory stands in. A
+// leading UTF-8 byte-order mark is no text, as in every other file read.
 FILE *openModelFile(const std::string &name) {
   FILE *f = openRegularFile(name.c_str());
-  if (f) return f;
-  reportUnreadableModel(name, errno);
-  size_t slash = name.rfind('/');
-  std::string fallback = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + "dunno";
-  f = openRegularFile(fallback.c_str());
-  if (!f) reportUnreadableModel(fallback, errno);
+  if (!f) {
+    reportUnreadableModel(name, errno);
+    size_t slash = name.rfind('/');
+    std::string fallback = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + "dunno";
+    f = openRegularFile(fallback.c_str());
+    if (!f) reportUnreadableModel(fallback, errno);
+  }
+  if (f) skipByteOrderMark(f);
   return f;
 }
 

@@ -359,8 +359,9 @@ int qWritePathObject(const char *path, int n, double dt) {
   stopWatch(0);  // the time spent here is not played
   qMode.speed = speed;
   resetObjectCursors();
-  // Through a temporary file, so a link in the temporary directory is replaced, never followed.
-  if (!replaceOwnFileAtomically(path, text)) {
+  // Through a temporary file, so a link in the temporary directory is replaced, never followed,
+  // and a link in place of the directory is refused.
+  if (!replaceTemporaryFile(path, text)) {
     qMsg(QMSG_INFO, localText(41), path);
     return 1;
   }

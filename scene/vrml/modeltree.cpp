@@ -24,19 +24,29 @@ ObjectNode **activeSceneList() {
   return qMode.main == MAIN_CHOOSER || qMode.main == MAIN_CHOOSER_PICK ? &qScene_CO : &qScene;
 }
 
+long modelTreeLinkSteps;
+
 ObjectNode *lastListNode(ObjectNode *head) {
-  while (head && head->next) head = head->next;
+  for (; head && head->next; modelTreeLinkSteps++) head = head->next;
   return head;
 }
 
 static ObjectNode *lastBrother(ObjectNode *node) {
-  while (node->brother) node = node->brother;
+  for (; node->brother; modelTreeLinkSteps++) node = node->brother;
   return node;
 }
 
 static PolyNode *lastBrother(PolyNode *node) {
-  while (node->brother) node = node->brother;
+  for (; node->brother; modelTreeLinkSteps++) node = node->brother;
   return node;
+}
+
+// Links node as the youngest child of parent.
+static void linkChild(PolyNode *parent, PolyNode *node) {
+  if (parent->lastChild) parent->lastChild->brother = node;
+  else parent->child = node;
+  parent->lastChild = node;
+  node->parent = parent;
 }
 
 // The current polygon node is the one node that carries POLY_CURRENT.
@@ -129,12 +139,10 @@ int AllocPolyNode(int kind) {
   }
   PolyNode *at = currentPolyNode;
   if (at && (kind == POLY_BROTHER || kind == POLY_BROTHER_UNCHAINED)) {
-    lastBrother(at)->brother = node;
-    node->parent = at->parent;
+    if (at->parent) linkChild(at->parent, node);
+    else lastBrother(at)->brother = node;
   } else if (at) {
-    if (at->child) lastBrother(at->child)->brother = node;
-    else at->child = node;
-    node->parent = at;
+    linkChild(at, node);
   }
   setCurrentPolyNode(node);
   return 0;

@@ -36,6 +36,7 @@ struct PolyNode {
   PolyNode *brother;
   PolyNode *child;
   PolyNode *next;  // next polygon node of the same object node, in creation order
+  PolyNode *lastChild;  // the youngest child, so a new child is linked without a walk
   uint32_t flags;
   int32_t colorPerVertex;   // 0 not given, 1 per vertex, 2 per face
   int32_t normalPerVertex;  // 0 not given, 1 TRUE, 2 FALSE
@@ -119,6 +120,7 @@ extern ObjectNode *currentObjectNode;  // where the reader adds
 extern PolyNode *currentPolyNode;
 extern ObjectNode *fileRootNode;  // the top node of the file being read
 extern int vrmlNodeCounter;       // the program-wide node counter
+extern long modelTreeLinkSteps;   // nodes walked to link new nodes: grows with the shapes, no faster
 
 // The list the operations work on: qScene_CO in the chooser, else qScene.
 ObjectNode **activeSceneList();

@@ -263,6 +263,14 @@ static bool readModelFile(const std::string &path, std::string &text) {
   return readRegularFile(path.c_str(), text, MAX_MODEL_FILE_SIZE) == READ_FILE_OK;
 }
 
+// A model or Inline file that was read but lacks the VRML header is said, as an unreadable one
+// is: parsed, it would give no shape and an invisible model.
+static bool holdsVRMLHeader(const std::string &path, const std::string &text) {
+  if (text.find("#VRML V2.0 utf8") != std::string::npos) return true;
+  reportModelProblem(path, formatText(localText(2743), path.c_str()));
+  return false;
+}
+
 static int parseText(const std::string &text, const std::string &name) {
   vrmlReader.fileName = name;
   vrmlReader.line = 1;
@@ -322,12 +330,12 @@ static void turnAndMove(double point[3], double a, double x, double y, double z)
 // at either name but cannot be read is said with its reason.
 static bool readInlineFile(const char *model, const char *inlineName, std::string &name, std::string &text) {
   name = inlineName;
-  if (readModelFile(name, text)) return true;
+  if (readModelFile(name, text)) return holdsVRMLHeader(name, text);
   int error = errno;
   std::string second = std::string(directoryOfPath(model)) + inlineName;
   if (readModelFile(second, text)) {
     name = second;
-    return true;
+    return holdsVRMLHeader(name, text);
   }
   if (error != ENOENT) reportUnreadableModel(name, error);
   else if (errno != ENOENT) reportUnreadableModel(second, errno);
@@ -354,8 +362,9 @@ int loadVRMLFile(const char *rawPath, int number, double x, double y, double z, 
   if (readerReady()) return VRML_FAILED;
   std::string path = backslashToSlash(std::string(rawPath ? rawPath : ""));
   std::string text;
-  if (!readModelFile(path, text)) {
-    reportUnreadableModel(path, errno);
+  bool read = readModelFile(path, text);
+  if (!read) reportUnreadableModel(path, errno);
+  if (!read || !holdsVRMLHeader(path, text)) {
     if (how & VRML_FIGURE) return VRML_FAILED;
     path = "v/dunno.wrl";
     if (!readModelFile(path, text)) {

@@ -24,6 +24,9 @@
 #include "core/runstate.h"
 #include "core/utils.h"
 #include "pattern/catalogue.h"
+#include "pattern/rewriter.h"
+#include "pattern/siteswaps.h"
+#include "pattern/store.h"
 #include "scene/figures.h"
 #include "scene/objects.h"
 #include "scene/povexport.h"
@@ -276,6 +279,86 @@ TEST_F(FileKinds, HardLinkedOwnFilesAreReplacedNotWrittenInto) {
   }
 }
 
+// User files the program rewrites: one the user may write is changed; the same file made
+// read-only (mode 444 in a writable folder) is refused with a message naming it, and kept whole,
+// also when the tests run as the super-user, who could write it.
+TEST_F(FileKinds, ReadOnlyUserFilesAreRefusedAndKept) {
+  struct Case {
+    const char *path;
+    std::function<void()> act;
+  } cases[] = {
+      {"quoit.prefsV9", [] { writePreferenceSettings({{"width", "700"}}); }},
+      {"m/3ball_cascade", [] { Musterdatei_modif("m/3ball_cascade", "G=0.5,0.5,1", MODIF_REPLACE); }},
+      {START_NOTATION_FILE,
+       [] { insertStartNotation(START_NOTATION_FILE, "<a name=\"3\"", "<a href", "<a href=\"#9\">9</a>\n", "<a name=\"4\""); }},
+      {"copy.pat", [] { copyFile("copy.pat", "source.pat"); }},
+  };
+  writeWholeFile("source.pat", "% source\n");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!fs::exists(c.path)) writeWholeFile(c.path, "% old\n");
+    std::string before = readWholeFile(c.path);
+    for (mode_t mode : {0644, 0444}) {
+      writeWholeFile(c.path, before);
+      ASSERT_EQ(chmod(c.path, mode), 0);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      c.act();
+      std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_EQ(readWholeFile(c.path) == before, mode == 0444) << mode;
+      if (mode == 0444) EXPECT_NE(said.find(c.path), std::string::npos) << said;
+      struct stat status;
+      ASSERT_EQ(stat(c.path, &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, mode);
+    }
+    chmod(c.path, 0644);
+  }
+}
+
+// Files read at the start or at a load, each at its size bound and one byte above it: the first
+// is read, the second refused with a message that names it and the bound (a dialog script is not
+// run). The files are sparse, so their size costs no time.
+TEST_F(FileKinds, FilesAboveTheirBoundAreRefused) {
+  struct Case {
+    const char *path;
+    long bound;
+    const char *head;
+    std::function<bool()> read;
+    bool said;  // whether a refusal is said by the reader itself
+  } cases[] = {
+      {"quoit.prefsV9", 1 << 20, "QuoitPrefsV9\nwidth=500\n", [] { readPreferences(0); return qPrefs.width == 500; }, true},
+      {"pano/properties.dat", 1 << 20, "g=5\n", [] {
+         gravity = 9.81;
+         Boden_laden(0);
+         return gravity == 5;
+       }, true},
+      {"tcl/large_dialog.tcl", 1 << 20, "destroy .\n", [] { return isRunnableScript("tcl/large_dialog.tcl"); }, false},
+      {START_NOTATION_FILE, 16 << 20, "<a name=\"3\"", [] {
+         return insertStartNotation(START_NOTATION_FILE, "<a name=\"3\"", "<a href", "<a href=\"#9\">9</a>\n",
+                                    "<a name=\"4\"") != INSERT_NOT_READ;
+       }, true},
+  };
+  ASSERT_EQ(allocObjectBuffers(), 0);
+  for (const Case &c : cases) {
+    for (long size : {c.bound, c.bound + 1}) {
+      SCOPED_TRACE(std::string(c.path) + ", " + std::to_string(size));
+      writeWholeFile(c.path, c.head);
+      ASSERT_EQ(truncate(c.path, size), 0);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      bool read = c.read();
+      std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+      EXPECT_EQ(read, size == c.bound);
+      bool named = said.find(std::string(c.path) + " is larger than " + std::to_string(c.bound)) != std::string::npos;
+      EXPECT_EQ(named, c.said && size > c.bound) << said;
+    }
+    fs::remove(c.path);
+  }
+  resetObjectTable();
+  freeObjectShapes();
+  qPrefs = QuoitPrefs();
+}
+
 // The dialog scripts reach the exchange and information files only through the program's checks,
 // also when something is put at the name while a dialog is open (no request is written then); a
 // dialog script itself, and a script it sources, runs only from a regular file.
@@ -393,6 +476,28 @@ TEST_F(ModelKinds, ModelsAreReadThroughLinksAndNoFifoIsWaitedOn) {
       fs::remove_all(item.path);
       fs::remove_all(outside + "/absent");
     }
+  }
+}
+
+// A model or Inline file without the VRML header gives no shape: it is said once, naming the
+// file, and a prop's model is the unknown model instead.
+TEST_F(ModelKinds, ModelsWithoutTheHeaderAreSaid) {
+  struct Case {
+    const char *path;
+    const char *loaded;
+  } cases[] = {{"v/kinds_ball.wrl", "v/kinds_ball.wrl"}, {"v/kinds_part.wrl", "v/kinds_parent.wrl"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    newPattern();
+    writeWholeFile(c.path, "Shape { geometry Sphere { radius 0.04 } }\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    bool read = loadBallsOf(c.loaded);
+    testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(linesNaming(errors, c.path), 1) << errors;
+    EXPECT_NE(errors.find("has no header \"#VRML V2.0 utf8\""), std::string::npos) << errors;
   }
 }
 

@@ -226,10 +226,11 @@ TEST_F(PatternLoop, FailedConversions) {
 }
 
 // Each failure is named for what went wrong: a siteswap that looks like an option is a siteswap;
-// a name that stands in the file system but is no readable file is not sent to the converter;
-// a converter that cannot write its file says so.
+// a name that stands in the file system but is no readable file (a dangling link too) is not
+// sent to the converter; a converter that cannot write its file says so.
 TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
   ASSERT_EQ(mkfifo("fifo.pat", 0600), 0);
+  fs::create_symlink("nowhere.pat", "gone.pat");
   fs::create_directories("QuoitSiteSwap/full");
   struct Case {
     std::string name, message;
@@ -240,6 +241,7 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
       {"532", "532 is not a juggleable siteswap: the average 10/3 is not a whole number.", 0},
       {"fifo.pat", "Cannot read the file fifo.pat: not a regular file", 0},
       {"3", "The siteswap converter refused its options: -r1.500000: the share of a hand's turn", 1.5},
+      {"gone.pat", "Cannot read the file gone.pat: No such file or directory", 0},
       {"531", "Cannot write the file QuoitSiteSwap.", 0},
   };
   for (const Case &c : cases) {
@@ -693,5 +695,7 @@ TEST_F(PatternDialogGui, AnswerLongerThanAPreferencesLineIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(answerDialog(std::string(2000, '3').c_str()), LOAD_NOTHING_CHOSEN);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("of quoit.prefsV9 is longer than 1023 characters"), std::string::npos) << err;
+  // The user typed a siteswap, not a line of the preferences file.
+  EXPECT_NE(err.find("Typed pattern or siteswap longer than 1010 characters."), std::string::npos) << err;
+  EXPECT_EQ(err.find("quoit.prefsV9"), std::string::npos) << err;
 }

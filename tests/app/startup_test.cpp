@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
@@ -151,6 +152,48 @@ TEST_F(Startup, TemporaryDirectoryNeverFollowsLinks) {
   EXPECT_TRUE(fs::exists("victim/other"));
 }
 
+// A link in place of the home's tmp (there before the start) or of the temporary directory (put
+// there while the program runs): what clears or writes there refuses and names the folder, and
+// the folder the link points to keeps every file.
+TEST_F(Startup, LinkedTemporaryFoldersAreRefused) {
+  struct Action {
+    const char *name;
+    const char *folder;  // where it clears or writes
+    std::function<void()> act;
+  } actions[] = {{"clear", "tmp/QuoitParab", clearTempDirectory},
+                 {"exchange file", "tmp", [] { writeTclPassing("new request"); }},
+                 {"information file", "tmp", [] { qMsg(QMSG_INFO, "new info\n"); }}};
+  struct Case {
+    const char *link;
+    bool beforeStart;
+  } cases[] = {{"tmp", true}, {"tmp/QuoitParab", false}};
+  const char *const files[] = {"precious", "tcl_passing", "info.txt", "QuoitParab/precious"};
+  for (const Case &c : cases) {
+    for (const Action &a : actions) {
+      SCOPED_TRACE(std::string(c.link) + ", " + a.name);
+      fs::remove_all("tmp");
+      fs::remove_all("victim");
+      fs::create_directories("victim/QuoitParab");
+      for (const char *file : files) writeWholeFile(std::string("victim/") + file, file);
+      if (c.beforeStart) fs::create_directory_symlink(fs::absolute("victim"), c.link);
+      testing::internal::CaptureStdout();
+      qPrefs.temp = "tmp/";
+      setupTempDirectory();
+      if (!c.beforeStart) {
+        fs::remove_all(c.link);
+        fs::create_directory_symlink(fs::absolute("victim"), c.link);
+      }
+      a.act();
+      std::string said = testing::internal::GetCapturedStdout();
+      for (const char *file : files) EXPECT_EQ(readWholeFile(std::string("victim/") + file), file) << file;
+      bool refused = std::string(a.folder).rfind(c.link, 0) == 0;
+      EXPECT_EQ(said.find(c.link) != std::string::npos, refused) << said;
+    }
+  }
+  fs::remove_all("tmp");
+  fs::create_directory("tmp");
+}
+
 TEST_F(Startup, CleanUpRunsOnce) {
   snprintf(Mustertitel, sizeof Mustertitel, "%s", "3 ball cascade");
   Keyframe keyframe{};
@@ -208,6 +251,35 @@ TEST(StartupProgram, InformationFileOfTheHomeIsCleared) {
   EXPECT_EQ(readWholeFile(start + "/tmp/info.txt"), "mine");
   EXPECT_FALSE(fs::exists(home + "/tmp/info.txt") && readWholeFile(home + "/tmp/info.txt") == "left over");
   fs::remove_all(start);
+}
+
+// A home whose tmp is a file, or a link to another folder, is refused at the start with a text of
+// ours (the texts are read by then); the folder the link points to keeps its information file.
+TEST(StartupProgram, ExchangeFolderThatIsNoFolderOfTheHome) {
+  struct Case {
+    const char *kind;
+    std::function<void(const std::string &)> place;
+    const char *reason;
+  } cases[] = {
+      {"file", [](const std::string &home) { writeWholeFile(home + "/tmp", "a file"); }, "Not a directory"},
+      {"link", [](const std::string &home) { fs::create_directory_symlink(home + "/victim", home + "/tmp"); },
+       "a symbolic link"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::string home = makeScratchHome(currentTestName() + "_" + c.kind);
+    writeWholeFile(home + "/quoit.prefsV9", "QuoitPrefsV9\nnotcl=1\n");
+    fs::create_directories(home + "/victim");
+    writeWholeFile(home + "/victim/info.txt", "mine");
+    fs::remove_all(home + "/tmp");
+    c.place(home);
+    RunResult run = runProgram(programPath("quoit"), {"?"}, home, RunOptions{});
+    EXPECT_EQ(run.exitCode, 13) << run.standardError;
+    std::string message = std::string("Folder tmp not used for temporary files: ") + c.reason + ".";
+    EXPECT_NE(run.standardError.find(message), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("localText"), std::string::npos) << run.standardError;
+    EXPECT_EQ(readWholeFile(home + "/victim/info.txt"), "mine");
+  }
 }
 
 class StartupGui : public ::testing::Test {

@@ -418,7 +418,9 @@ TEST_F(PrefsWriter, LineEndsAndOverlongLinesAreRefused) {
       {{{"objects", "3"}, {"multihand", "4\r\nhardcopy=/tmp/x"}}, "The setting multihand=4\\r\\nhardcopy=/tmp/x holds"},
       {{{"\nhardcopy", "/tmp/x"}}, "The setting \\nhardcopy=/tmp/x holds a line end"},
       {{{"jugglingfile", "531\n"}}, "The setting jugglingfile=531\\n holds"},
-      {{{"objects", "3"}, {"jugglingfile", std::string(1011, '3')}}, "is longer than 1023 characters."},
+      {{{"objects", "3"}, {"hardcopy", std::string(1015, 'h')}}, " of quoit.prefsV9 is longer than 1023 characters."},
+      {{{"objects", "3"}, {"jugglingfile", std::string(1011, '3')}},
+       "Typed pattern or siteswap longer than 1010 characters."},
   };
   std::string before = readWholeFile("quoit.prefsV9");
   for (const Case &c : cases) {

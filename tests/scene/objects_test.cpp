@@ -107,13 +107,17 @@ TEST_F(ObjectFiles, BallIsASingleSphere) {
   EXPECT_EQ(s[SHAPE_COLOUR], 7);
 }
 
-TEST_F(ObjectFiles, HeaderMayEndAtADigitOrAStar) {
+// The header may end at a digit or a star, and a UTF-8 byte-order mark before it is no text.
+TEST_F(ObjectFiles, HeaderFormsPackAlike) {
   const std::string body = "3 POINTS\n0 0 0\n1 0 0\n0 1 0\n1 TRIANGLES\n(1 2 1) 0 1 2\n";
   ASSERT_EQ(loadText(*this, "r=1\n" + body), LOAD_ENTERED);
   std::vector<int16_t> first(lastShape(), lastShape() + shapeBytes(lastShape()) / 2);
-  ASSERT_EQ(loadText(*this, "r=1 *\n" + body), LOAD_ENTERED);
-  std::vector<int16_t> second(lastShape(), lastShape() + shapeBytes(lastShape()) / 2);
-  EXPECT_EQ(first, second);
+  for (const char *header : {"r=1 *\n", "\xEF\xBB\xBFr=1\n"}) {
+    SCOPED_TRACE(header);
+    ASSERT_EQ(loadText(*this, header + body), LOAD_ENTERED);
+    std::vector<int16_t> other(lastShape(), lastShape() + shapeBytes(lastShape()) / 2);
+    EXPECT_EQ(first, other);
+  }
 }
 
 TEST_F(ObjectFiles, SectionHeadsInBothLanguages) {

@@ -257,6 +257,23 @@ TEST_F(PathDisplay, ALinkInTheTemporaryDirectoryIsReplacedNotFollowed) {
   EXPECT_EQ(placed(file), 1);
 }
 
+// A link put in place of the temporary directory while the program runs: no path file is
+// written where it points, and the path is not shown.
+TEST_F(PathDisplay, ALinkInPlaceOfTheTemporaryDirectoryIsRefused) {
+  load("3ball_cascade");
+  trackCurrentObject(nullptr);
+  std::string victim = scratch.string() + "/victim";
+  std::filesystem::create_directory(victim);
+  std::string directory = qPrefs.temp.substr(0, qPrefs.temp.size() - 1);
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directory_symlink(victim, directory);
+  testing::internal::CaptureStdout();
+  toggleFlightPathDisplay(0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::filesystem::is_empty(victim));
+  EXPECT_TRUE(shownFlightPaths.empty()) << shownFlightPaths;
+}
+
 TEST_F(PathDisplay, NoTemporaryDirectoryOneMessageAndNoPath) {
   load("3ball_cascade");
   qPrefs.temp = "nix/QuoitParab/";  // the start-up puts its folder below the word

@@ -157,7 +157,7 @@ const std::string ball = "Shape { geometry Sphere { radius 1 } }\n";
 const Case cases[] = {
     {"header after blanks on its line", "   \t#VRML V2.0 utf8\n" + ball, true, 1},
     {"text before the header is skipped", "junk line\nmore # junk\n#VRML V2.0 utf8 more\n" + ball, true, 1},
-    {"no header: an empty model", "Shape { geometry Sphere { radius 1 } }\n", true, 1},
+    {"no header: not read as a model", "Shape { geometry Sphere { radius 1 } }\n", false, -1},
     {"empty body", H, true, 1},
     {"header at the end without a line end", "#VRML V2.0 utf8", true, 1},
     {"numbers with signs, points, exponents and commas",
@@ -552,3 +552,20 @@ TEST_F(VrmlTest, PropsTakeTheirPlaceAndTheFloorIsNodeZero) {
 }
 
 }  // namespace
+
+// Linking a new node costs no walk through the nodes before it: models of n and of 4n shapes,
+// each a Transform among the top-level children, take at most four times the steps.
+TEST_F(VrmlTest, LinkingCostGrowsWithTheShapes) {
+  long steps[2];
+  int counts[2] = {500, 2000};
+  for (int k = 0; k < 2; k++) {
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < counts[k]; i++)
+      text += "Transform { translation " + std::to_string(i) + " 0 0 children [ Shape { geometry Sphere { radius 0.01 } } ] }\n";
+    resetVRMLScene();
+    modelTreeLinkSteps = 0;
+    ASSERT_EQ(loadSnippet(text), VRML_LOADED);
+    steps[k] = modelTreeLinkSteps;
+  }
+  EXPECT_LE(steps[1], 4 * steps[0] + 8) << steps[0] << " and " << steps[1] << " steps";
+}
