@@ -14,6 +14,13 @@
 #include <cstring>
 #include <ctime>
 
+// Closes a descriptor without losing the errno of the step that failed before.
+static void closeKeepingErrno(int fd) {
+  int error = errno;
+  close(fd);
+  errno = error;
+}
+
 FILE *openRegularFile(const char *path) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -117,9 +124,7 @@ static int openRealDirectory(const std::string &directory, bool make) {
     at = end + 1;
     if (name.empty() || name == ".") continue;
     if (make && mkdirat(fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
-      int error = errno;
-      close(fd);
-      errno = error;
+      closeKeepingErrno(fd);
       return -1;
     }
     int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -157,9 +162,7 @@ bool removeOwnFile(const char *path) {
   int at = openParentDirectory(path, name);
   if (at < 0) return false;
   bool removed = unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT;
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return removed;
 }
 
@@ -190,11 +193,7 @@ static FILE *createOwnFileIn(int at, const char *name) {
   if (fd < 0) return nullptr;
   FILE *file = nullptr;
   if (ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) file = fdopen(fd, "w");
-  if (!file) {
-    int error = errno;
-    close(fd);
-    errno = error;
-  }
+  if (!file) closeKeepingErrno(fd);
   return file;
 }
 
@@ -203,9 +202,7 @@ FILE *createOwnFile(const char *path) {
   int at = openParentDirectory(path, name);
   if (at < 0) return nullptr;
   FILE *file = createOwnFileIn(at, name.c_str());
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return file;
 }
 
@@ -311,9 +308,7 @@ static bool writeBeside(const std::string &path, const std::string &text, mode_t
                   : open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (at < 0) return false;
   bool ok = writeThroughTemporary(at, name, text, mode, keep);
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return ok;
 }
 
@@ -375,9 +370,7 @@ bool makeOwnDirectory(const char *path) {
     unlinkat(at, name.c_str(), 0);
     made = mkdirat(at, name.c_str(), 0700) == 0;
   }
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return made && realDirectory(path);
 }
 
