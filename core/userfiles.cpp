@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 // Closes a descriptor without losing the errno of the step that failed before.
 static void closeKeepingErrno(int fd) {
@@ -322,8 +323,9 @@ static mode_t newFileMode() {
 // since the super-user may write any file, and a file made read-only must stay as it is.
 static bool writableByMode(const struct stat &status) {
   if (status.st_uid == geteuid()) return status.st_mode & S_IWUSR;
-  gid_t groups[256];
-  int count = getgroups(256, groups);
+  int size = getgroups(0, nullptr);
+  std::vector<gid_t> groups(size > 0 ? size_t(size) : 0);
+  int count = groups.empty() ? 0 : getgroups(size, groups.data());
   bool member = status.st_gid == getegid();
   for (int i = 0; i < count && !member; i++) member = groups[i] == status.st_gid;
   return status.st_mode & (member ? S_IWGRP : S_IWOTH);
