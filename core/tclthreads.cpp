@@ -47,13 +47,15 @@ static struct {
   StartState state = START_DONE;
 } startEvent;
 
-// Why the last start's script failed (Tcl's reason), for the main thread to say.
-static std::string startFailure;
+// The last start's script that failed and Tcl's reason, for the main thread to say.
+static struct {
+  std::string script, reason;
+} startFailure;
 
 static void resetStartEvent() {
   std::lock_guard<std::mutex> lock(startEvent.mutex);
   startEvent.state = START_AWAITED;
-  startFailure.clear();
+  startFailure = {};
 }
 
 // False when the main thread has given up waiting for this start.
@@ -86,19 +88,19 @@ static void failStart() {
 static void failStartWithReason(const char *script, const char *reason) {
   {
     std::lock_guard<std::mutex> lock(startEvent.mutex);
-    startFailure = std::string(script) + '\n' + reason;
+    startFailure = {script, reason};
   }
   failStart();
 }
 
 static void reportStartFailure() {
-  std::string failure;
+  std::string script, reason;
   {
     std::lock_guard<std::mutex> lock(startEvent.mutex);
-    failure.swap(startFailure);
+    script.swap(startFailure.script);
+    reason.swap(startFailure.reason);
   }
-  size_t end = failure.find('\n');
-  if (end != std::string::npos) reportFailedScript(failure.substr(0, end).c_str(), failure.substr(end + 1));
+  if (!script.empty()) reportFailedScript(script.c_str(), reason);
 }
 
 // Set while the walking editor's thread runs.

@@ -13,6 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
+
+// Closes a descriptor without losing the errno of the step that failed before.
+static void closeKeepingErrno(int fd) {
+  int error = errno;
+  close(fd);
+  errno = error;
+}
 
 FILE *openRegularFile(const char *path) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -117,9 +125,7 @@ static int openRealDirectory(const std::string &directory, bool make) {
     at = end + 1;
     if (name.empty() || name == ".") continue;
     if (make && mkdirat(fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
-      int error = errno;
-      close(fd);
-      errno = error;
+      closeKeepingErrno(fd);
       return -1;
     }
     int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -157,9 +163,7 @@ bool removeOwnFile(const char *path) {
   int at = openParentDirectory(path, name);
   if (at < 0) return false;
   bool removed = unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT;
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return removed;
 }
 
@@ -190,11 +194,7 @@ static FILE *createOwnFileIn(int at, const char *name) {
   if (fd < 0) return nullptr;
   FILE *file = nullptr;
   if (ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) file = fdopen(fd, "w");
-  if (!file) {
-    int error = errno;
-    close(fd);
-    errno = error;
-  }
+  if (!file) closeKeepingErrno(fd);
   return file;
 }
 
@@ -203,9 +203,7 @@ FILE *createOwnFile(const char *path) {
   int at = openParentDirectory(path, name);
   if (at < 0) return nullptr;
   FILE *file = createOwnFileIn(at, name.c_str());
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return file;
 }
 
@@ -311,9 +309,7 @@ static bool writeBeside(const std::string &path, const std::string &text, mode_t
                   : open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (at < 0) return false;
   bool ok = writeThroughTemporary(at, name, text, mode, keep);
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return ok;
 }
 
@@ -327,8 +323,9 @@ static mode_t newFileMode() {
 // since the super-user may write any file, and a file made read-only must stay as it is.
 static bool writableByMode(const struct stat &status) {
   if (status.st_uid == geteuid()) return status.st_mode & S_IWUSR;
-  gid_t groups[256];
-  int count = getgroups(256, groups);
+  int size = getgroups(0, nullptr);
+  std::vector<gid_t> groups(size > 0 ? size_t(size) : 0);
+  int count = groups.empty() ? 0 : getgroups(size, groups.data());
   bool member = status.st_gid == getegid();
   for (int i = 0; i < count && !member; i++) member = groups[i] == status.st_gid;
   return status.st_mode & (member ? S_IWGRP : S_IWOTH);
@@ -375,9 +372,7 @@ bool makeOwnDirectory(const char *path) {
     unlinkat(at, name.c_str(), 0);
     made = mkdirat(at, name.c_str(), 0700) == 0;
   }
-  int error = errno;
-  close(at);
-  errno = error;
+  closeKeepingErrno(at);
   return made && realDirectory(path);
 }
 

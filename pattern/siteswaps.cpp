@@ -319,9 +319,9 @@ int insertStartNotation(const char *file, const char *sectionAnchor, const char 
                         const char *endAnchor) {
   std::string collection;
   int read = readRegularFile(file, collection, MAX_COLLECTION_SIZE);
-  if (read == READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(2741), file, long(MAX_COLLECTION_SIZE));
   if (read != READ_FILE_OK) {
-    if (read != READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(40), file);
+    if (read == READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(2741), file, long(MAX_COLLECTION_SIZE));
+    else qMsg(QMSG_ERROR, localText(40), file);
     return INSERT_NOT_READ;
   }
   int code = insertedStartNotation(collection, sectionAnchor, itemAnchor, text, endAnchor);

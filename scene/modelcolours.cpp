@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/prefs.h"
+#include "core/vecmath.h"
 #include "pattern/modeltable.h"
 #include "scene/colours.h"
 #include "scene/objects.h"
@@ -33,9 +34,6 @@ struct Hit {
   }
 };
 
-void sub(const double a[3], const double b[3], double out[3]) {
-  for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
-}
 void cross(const double a[3], const double b[3], double out[3]) {
   out[0] = a[1] * b[2] - a[2] * b[1];
   out[1] = a[2] * b[0] - a[0] * b[2];
@@ -46,12 +44,12 @@ double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 // Where the ray meets the triangle (either side), as a distance along it; NAN when it misses.
 double meetTriangle(const Ray &r, const double a[3], const double b[3], const double c[3]) {
   double e1[3], e2[3], p[3], s[3], q[3];
-  sub(b, a, e1);
-  sub(c, a, e2);
+  vectorDifference(e1, b, a);
+  vectorDifference(e2, c, a);
   cross(r.d, e2, p);
   double det = dot(e1, p);
   if (std::fabs(det) < 1e-15) return NAN;
-  sub(r.o, a, s);
+  vectorDifference(s, r.o, a);
   double u = dot(s, p) / det;
   if (u < 0 || u > 1) return NAN;
   cross(s, e1, q);
@@ -65,15 +63,15 @@ double meetTriangle(const Ray &r, const double a[3], const double b[3], const do
 // clockwise on (the front of a classic face, whose front is drawn with its points reversed).
 bool seesFront(const Ray &r, const double a[3], const double b[3], const double c[3]) {
   double e1[3], e2[3], n[3];
-  sub(b, a, e1);
-  sub(c, a, e2);
+  vectorDifference(e1, b, a);
+  vectorDifference(e2, c, a);
   cross(e1, e2, n);
   return dot(n, r.d) > 0;
 }
 
 double sphereDistance(const Ray &r, const double centre[3], double radius) {
   double oc[3];
-  sub(r.o, centre, oc);
+  vectorDifference(oc, r.o, centre);
   double a = dot(r.d, r.d), b = dot(oc, r.d), c = dot(oc, oc) - radius * radius;
   double disc = b * b - a * c;
   if (a == 0 || disc < 0) return NAN;
@@ -102,12 +100,10 @@ void paletteColour(int c, double rgb[3]) {
   for (int i = 0; i < 3; i++) rgb[i] = p[i] / 255.0;
 }
 
-// A face seen from the ray's start shows its front colour on its front side, its back colour on
-// the back when it has a back, and nothing there otherwise (the back is culled).
-void meetFace(const Ray &r, const double a[3], const double b[3], const double c[3], int front, int back,
-              bool twoSided, Hit &hit) {
-  double t = meetTriangle(r, a, b, c);
-  if (std::isnan(t)) return;
+// A face met t along the ray shows its front colour on its front side, its back colour on the
+// back when it has a back, and nothing there otherwise (the back is culled).
+void takeFaceSide(const Ray &r, double t, const double a[3], const double b[3], const double c[3], int front,
+                  int back, bool twoSided, Hit &hit) {
   bool frontSeen = seesFront(r, a, b, c);
   if (!frontSeen && !twoSided) return;
   double rgb[3];
@@ -124,7 +120,8 @@ int classicTriangles(const Shape &s, int position, const Ray &r, Hit &hit) {
     double a[3], b[3], c[3];
     if (!s.point(w[2], a) || !s.point(w[3], b) || !s.point(w[4], c)) return -1;
     int colour = (uint16_t(w[0]) >> 8) & 0xff;
-    meetFace(r, a, b, c, colour, colour, (w[1] & ATTR_BACK_FACE) != 0, hit);
+    double t = meetTriangle(r, a, b, c);
+    if (!std::isnan(t)) takeFaceSide(r, t, a, b, c, colour, colour, (w[1] & ATTR_BACK_FACE) != 0, hit);
   }
   return position;
 }
@@ -159,14 +156,8 @@ int classicPolygons(const Shape &s, int count, int position, int depth, const Ra
     int crossings = fanCrossings(s, outline, k, r, t) + (m > 0 ? fanCrossings(s, hole, m, r, t) : 0);
     double a[3], b[3], c[3];
     if (crossings % 2 == 1 && s.point(s.w[outline], a) && s.point(s.w[outline + 1], b) &&
-        s.point(s.w[outline + 2], c)) {
-      bool frontSeen = seesFront(r, a, b, c);
-      if (frontSeen || (attributes & ATTR_BACK_FACE)) {
-        double rgb[3];
-        paletteColour(frontSeen ? front : back, rgb);
-        hit.take(t, rgb);
-      }
-    }
+        s.point(s.w[outline + 2], c))
+      takeFaceSide(r, t, a, b, c, front, back, (attributes & ATTR_BACK_FACE) != 0, hit);
     if (attached > 0) {
       if (depth >= MAX_DEPTH) return -1;
       position = classicPolygons(s, attached, position, depth + 1, r, hit);
@@ -221,9 +212,9 @@ bool classicColour(int e, const Ray &r, Hit &hit) {
 // The ray in a polygon node's own coordinates: its translation and its rotation undone.
 Ray intoNode(const PolyNode *n, const Ray &r) {
   Ray local = r;
-  if (n->flags & POLY_TRANSLATION) sub(r.o, n->translation, local.o);
+  if (n->flags & POLY_TRANSLATION) vectorDifference(local.o, r.o, n->translation);
   const double *axis = n->rotationAxis;
-  double length = std::sqrt(dot(axis, axis));
+  double length = vectorLength(axis);
   if (n->rotationAngle == 0 || !std::isfinite(n->rotationAngle) || !(length > 1e-4)) return local;
   // Rodrigues' rotation by the negative angle, of the start and the direction.
   double k[3] = {axis[0] / length, axis[1] / length, axis[2] / length};

@@ -108,12 +108,17 @@ static bool initGlut() {
   return true;
 }
 
+// The window sizes the window layer opens: from WINDOW_SIZE_MIN up to the screen's size, or up to
+// WINDOW_SIZE_MAX when the screen's size is not known (0).
+enum { WINDOW_SIZE_MIN = 16, WINDOW_SIZE_MAX = 4096 };
+
 static int keptWithin(int size, int screen) {
   int largest = screen > 0 ? screen : WINDOW_SIZE_MAX;
   return size < WINDOW_SIZE_MIN ? WINDOW_SIZE_MIN : size > largest ? largest : size;
 }
 
-bool openableWindowSize(int *width, int *height, int screenWidth, int screenHeight) {
+// Brings width and height into that range; true when one of them changed.
+static bool openableWindowSize(int *width, int *height, int screenWidth, int screenHeight) {
   int w = keptWithin(*width, screenWidth), h = keptWithin(*height, screenHeight);
   bool changed = w != *width || h != *height;
   *width = w;

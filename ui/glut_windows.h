@@ -50,12 +50,8 @@ bool qGlutFpsBarDue();
 
 int qGlutResetFlags();
 int qGlutOpenWindows();
-// The window sizes the window layer opens: from WINDOW_SIZE_MIN up to the screen's size, or up to
-// WINDOW_SIZE_MAX when the screen's size is not known (0).
-enum { WINDOW_SIZE_MIN = 16, WINDOW_SIZE_MAX = 4096 };
-// Brings width and height into that range; true when one of them changed.
-bool openableWindowSize(int *width, int *height, int screenWidth, int screenHeight);
-// Keeps the preferences' window size openable, with a message when it was not.
+// Keeps the preferences' window size openable, from 16 pixels up to the screen's size, with a
+// message when it was not.
 void keepWindowSizeOpenable();
 void qGlutSetMainFuncs();
 void qGlutMainLoopStart();

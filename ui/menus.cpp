@@ -40,29 +40,17 @@ MenuGlut menuGlut = {glutCreate,      glutAddMenuEntry, glutAddSubMenu, glutAtta
 
 // The menu callbacks: a rebuild that a command asks for waits until the callback has returned; a
 // command that fails says why in the message line.
-static void mainMenuChosen(int value) {
+static void runMenuCommand(void (*command)(int), int value) {
   insideMenuCallback = 1;
   ErrorWatch failed;
-  qGlutMenu(value);
+  command(value);
   qGlutNoticeErrors(failed);
   insideMenuCallback = 0;
 }
 
-static void editorMenuChosen(int value) {
-  insideMenuCallback = 1;
-  ErrorWatch failed;
-  EditorMenu(value);
-  qGlutNoticeErrors(failed);
-  insideMenuCallback = 0;
-}
-
-static void walkingMenuChosen(int value) {
-  insideMenuCallback = 1;
-  ErrorWatch failed;
-  walkingEditorMenu(value);
-  qGlutNoticeErrors(failed);
-  insideMenuCallback = 0;
-}
+static void mainMenuChosen(int value) { runMenuCommand(qGlutMenu, value); }
+static void editorMenuChosen(int value) { runMenuCommand(EditorMenu, value); }
+static void walkingMenuChosen(int value) { runMenuCommand(walkingEditorMenu, value); }
 
 static void entry(int text, int value) { menuGlut.addEntry(localTextLine(text).c_str(), value); }
 static void keyEntry(int text, const char *key, int value) { menuGlut.addEntry(textWithKey(text, key), value); }

@@ -6,7 +6,6 @@
 #include "ui/editor.h"
 
 #include <GL/freeglut.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "core/prefs.h"
 #include "core/runstate.h"
 #include "core/tclthreads.h"
+#include "core/userfiles.h"
 #include "core/utils.h"
 #include "core/vecmath.h"
 #include "core/viewrecords.h"
@@ -682,8 +682,7 @@ int EditorObjectsToText(std::string &text, int kind) {
 // A file that is there already is replaced only when the user says so; a question that cannot be
 // asked replaces nothing.
 static bool mayReplace(const std::string &file) {
-  struct stat status;
-  if (lstat(file.c_str(), &status) != 0) return true;
+  if (!nameTaken(file.c_str())) return true;
   std::string question = formatText(localText(2665), file.c_str()), replace = localTextLine(2666), keep = localTextLine(70);
   return askUser(question.c_str(), replace.c_str(), keep.c_str()) == 1;
 }

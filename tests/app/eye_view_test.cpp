@@ -20,6 +20,7 @@
 #include "tests/scene/figure_body.h"
 #include "tests/scene/vrml_fixture.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/scene/window_projection.h"
 #include "tests/support/loadpattern.h"
 #include "tests/support/picture_fixture.h"
 #include "ui/camera.h"
@@ -104,19 +105,10 @@ TEST_F(EyeView, EachPresetLooksFromTheFaceAtThePartner) {
   remove(cases[1].path.c_str());
 }
 
-// Where a point lands in the view of the current camera: its offsets across the view over its
-// distance along it, as the window's frustum (zoom millimetres to the near plane, 0.15 m up and
-// down there, the 640 x 480 window's width across) opens them; inside when both are within 1.
-bool inView(const double eye[3], const double p[3]) {
-  const CameraState &c = cameraState;
-  double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0}, d[3];
-  const double *up = crossProduct(side, c.viewDir);
-  double u[3] = {up[0], up[1], up[2]};
-  for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
-  double along = d[0] * c.viewDir[0] + d[1] * c.viewDir[1] + d[2] * c.viewDir[2];
-  double across = d[0] * side[0] + d[1] * side[1], high = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
-  double near = c.zoom * 0.001, halfHeight = 0.15, halfWidth = halfHeight * 640 / 480;
-  return along > near && std::fabs(high) / along <= halfHeight / near && std::fabs(across) / along <= halfWidth / near;
+// Whether a point lies inside the 640 x 480 window of the current camera.
+bool inView(const double p[3]) {
+  double x, y;
+  return projectToWindow(p, 640, 480, &x, &y) && x >= 0 && x <= 640 && y >= 0 && y <= 480;
 }
 
 // A prop whose top lies this far above the juggler's feet, 0.3 m above its hands, rises into the
@@ -172,7 +164,7 @@ TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
           for (int m = 0; m < 100; m++) {
             double p[3];
             positionAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
-            seen += inView(eye, p);
+            seen += inView(p);
             top = std::max(top, p[2] - quoitPos[j].position[2]);
           }
           if (top >= RISEN) {

@@ -306,7 +306,9 @@ TEST_F(FileKinds, ReadOnlyUserFilesAreRefusedAndKept) {
       c.act();
       std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
       EXPECT_EQ(readWholeFile(c.path) == before, mode == 0444) << mode;
-      if (mode == 0444) EXPECT_NE(said.find(c.path), std::string::npos) << said;
+      if (mode == 0444) {
+        EXPECT_NE(said.find(c.path), std::string::npos) << said;
+      }
       struct stat status;
       ASSERT_EQ(stat(c.path, &status), 0);
       EXPECT_EQ(status.st_mode & 0777, mode);

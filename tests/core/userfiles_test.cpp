@@ -1,6 +1,7 @@
 // Safe file access: which files are read, and what a replaced file keeps; the temporary file
 // is synced before the rename, so a crash leaves the old or the new text, never an empty file.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -108,4 +109,37 @@ TEST_F(UserFiles, FailedCloseIsReportedWithItsReason) {
   EXPECT_EQ(error, EIO);
   EXPECT_EQ(readFile("kept"), "old text");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A file of another user is written by its group's permission bits when the process is in its
+// group, the last of very many groups too, and else by the others' bits. Only the super-user can
+// give the process those groups; a child process takes them, so this process keeps its own.
+TEST_F(UserFiles, GroupBitsCountForEveryGroupOfTheProcess) {
+  if (geteuid() != 0) GTEST_SKIP() << "the groups of the process can be set by the super-user only";
+  const gid_t FIRST_GROUP = 50000, OTHER_GROUP = 49999;
+  const int GROUP_COUNT = 300;
+  struct Case {
+    gid_t group;
+    mode_t mode;
+    bool written;
+  } cases[] = {{FIRST_GROUP + GROUP_COUNT - 1, 0660, true},
+               {FIRST_GROUP, 0660, true},
+               {OTHER_GROUP, 0660, false},
+               {OTHER_GROUP, 0662, true},
+               {FIRST_GROUP, 0642, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "group " << c.group << ", mode " << std::oct << c.mode);
+    writeFile("shared", "old");
+    ASSERT_EQ(chown("shared", 50000, c.group), 0);
+    ASSERT_EQ(chmod("shared", c.mode), 0);
+    EXPECT_EXIT(
+        {
+          std::vector<gid_t> groups;
+          for (int i = 0; i < GROUP_COUNT; i++) groups.push_back(FIRST_GROUP + gid_t(i));
+          if (setgroups(groups.size(), groups.data()) != 0) exit(3);
+          exit(writeFileAtomically("shared", "new") ? 1 : 2);
+        },
+        testing::ExitedWithCode(c.written ? 1 : 2), "");
+    EXPECT_EQ(readFile("shared"), c.written ? "new" : "old");
+  }
 }

@@ -7,8 +7,8 @@
 #include "core/viewrecords.h"
 
 // Pixels from the lower left corner of a width x height window, through the renderer's frustum
-// (near plane at zoom / 1000, 0.3 m high there).
-inline void projectToWindow(const double p[3], int width, int height, double *x, double *y) {
+// (near plane at zoom / 1000, 0.3 m high there); false when the point lies before the near plane.
+inline bool projectToWindow(const double p[3], int width, int height, double *x, double *y) {
   const CameraState &c = cameraState;
   double eye[3], d[3];
   computeEyePosition(eye);
@@ -20,4 +20,5 @@ inline void projectToWindow(const double p[3], int width, int height, double *x,
   double near = c.zoom * 0.001, halfWidth = width * 300.0 / height * 0.001 * 0.5, halfHeight = 0.15;
   *x = width / 2.0 * (1 + across / along * near / halfWidth);
   *y = height / 2.0 * (1 + high / along * near / halfHeight);
+  return along > near;
 }

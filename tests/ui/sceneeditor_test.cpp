@@ -779,7 +779,7 @@ TEST_F(SceneEditorGui, LeavingAConvertedSiteswapStaysWhenItsSaveFails) {
     restartRequest = 0;
     setenv("QUOIT_TEST_ANSWER", "1", 1);
     EXPECT_EQ(EndEditor(), 0);
-    EXPECT_EQ(qMode.main, saveFails ? MAIN_SCENE_EDITOR : 0);
+    EXPECT_EQ(qMode.main, saveFails ? int(MAIN_SCENE_EDITOR) : 0);
     EXPECT_EQ(restartRequest, saveFails ? 0 : 1);
     EXPECT_EQ(std::string(shownSiteswap), saveFails ? "531" : "");
     EXPECT_EQ(fs::is_regular_file("m/1"), !saveFails);
