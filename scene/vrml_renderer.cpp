@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
+#include "core/native_windows.h"
 #include "core/prefs.h"
 #include "core/random.h"
 #include "core/uistate.h"
@@ -300,13 +302,50 @@ static bool nodeTransform(const PolyNode *n, double m[16]) {
   return true;
 }
 
+// ---- round shapes: each kind, size and detail compiled once into a list of the node's own
+
+// A shape's faces compiled inside a model's list make the GL a vertex store of their own, and the
+// heap those leave behind makes each further one dearer: n spheres would cost more than n times one.
+// So each distinct round shape is compiled once into a list of the node's, which its lists call.
+long roundShapeCompiles;
+static ObjectNode *compiledNode;  // the node whose lists are being compiled
+
+static uint32_t roundParts(const PolyNode *n, uint32_t kind) {
+  uint32_t parts = kind == POLY_SPHERE ? POLY_BACKGROUND_SPHERE : POLY_NO_BOTTOM | POLY_NO_SIDE | POLY_NO_TOP;
+  return kind | (n->flags & parts);
+}
+
+static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+static bool sameShape(const RoundShapeList &s, const PolyNode *n, uint32_t kind, int d) {
+  return s.parts == roundParts(n, kind) && s.detail == d && sameBits(s.radius, n->radius) &&
+         (kind == POLY_SPHERE || (sameBits(s.topRadius, n->topRadius) && sameBits(s.height, n->height)));
+}
+
+// The node's list of the shape; 0 when it has none.
+static int roundShapeList(const ObjectNode *node, const PolyNode *n, uint32_t kind, int d) {
+  if (!node) return 0;
+  for (int i = 0; i < node->roundShapeCount; i++)
+    if (sameShape(node->roundShapes[i], n, kind, d)) return node->roundShapes[i].list;
+  return 0;
+}
+
+// A sphere's faces about the origin.
+static void sphereGeometry(GLUquadric *q, const PolyNode *n, int d) {
+  roundShapeCompiles++;
+  gluQuadricTexture(q, GL_TRUE);
+  if (n->flags & POLY_BACKGROUND_SPHERE) gluQuadricOrientation(q, GLU_INSIDE);
+  gluSphere(q, n->radius, 2 * d, d);
+  gluQuadricOrientation(q, GLU_OUTSIDE);
+}
+
 // A cylinder or cone about its own axis y, inside the node's transform: GLU's axis z is turned onto y
 // last, so that every rotation above it turns the shape's axis.
-static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
+static void quadricGeometry(GLUquadric *q, const PolyNode *n, int d) {
+  roundShapeCompiles++;
+  gluQuadricTexture(q, GL_TRUE);
   glPushMatrix();
   glRotated(-90, 1, 0, 0);
-  gluQuadricTexture(q, GL_TRUE);
-  materialColour(n, mode, transparency);
   glTranslated(0, 0, -n->height / 2);
   if (!(n->flags & POLY_NO_SIDE)) gluCylinder(q, n->radius, n->topRadius, n->height, d, 1);
   if (!(n->flags & POLY_NO_BOTTOM)) {
@@ -320,16 +359,64 @@ static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, doubl
     gluDisk(q, 0, n->topRadius, d, 1);
   }
   glPopMatrix();
+}
+
+static void roundGeometry(GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  if (kind == POLY_SPHERE) sphereGeometry(q, n, d);
+  else quadricGeometry(q, n, d);
+}
+
+// Calls the compiled node's list of the shape, or emits the shape when it has none.
+static void drawRoundShape(GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  int list = roundShapeList(compiledNode, n, kind, d);
+  if (list > 0) glCallList(GLuint(list));
+  else roundGeometry(q, n, kind, d);
+}
+
+static bool roomForRoundShape(ObjectNode *node) {
+  if (node->roundShapeCount < node->roundShapeRoom) return true;
+  if (node->roundShapeRoom >= ROUND_SHAPE_LISTS_MAX) return false;
+  int room = std::min(int(ROUND_SHAPE_LISTS_MAX), std::max(8, 2 * node->roundShapeRoom));
+  auto *grown = static_cast<RoundShapeList *>(qAlloc(sizeof(RoundShapeList) * size_t(room)));
+  if (!grown) return false;
+  if (node->roundShapes) {
+    std::copy_n(node->roundShapes, node->roundShapeCount, grown);
+    qFree(node->roundShapes, sizeof(RoundShapeList) * size_t(node->roundShapeRoom));
+  }
+  node->roundShapes = grown;
+  node->roundShapeRoom = room;
+  return true;
+}
+
+static void addRoundShape(ObjectNode *node, GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  if (roundShapeList(node, n, kind, d) || !roomForRoundShape(node)) return;
+  GLuint list = glGenLists(1);
+  if (!list) return;
+  glNewList(list, GL_COMPILE);
+  roundGeometry(q, n, kind, d);
+  glEndList();
+  node->roundShapes[node->roundShapeCount++] = {roundParts(n, kind), d, n->radius, n->topRadius, n->height, int32_t(list)};
+}
+
+// The lists of the round shapes of the node's polygon nodes, made before its own lists: a list
+// cannot be compiled while another one is. A list the node already has is kept.
+static void compileRoundShapes(ObjectNode *node, GLUquadric *q, int d) {
+  for (const PolyNode *p = node->ownedPolys; p; p = p->next)
+    for (uint32_t kind : {POLY_QUADRIC, POLY_SPHERE})
+      if (p->flags & kind) addRoundShape(node, q, p, kind, d);
+  qGlCheckError("after compiling the round shapes");
+}
+
+static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
+  materialColour(n, mode, transparency);
+  drawRoundShape(q, n, POLY_QUADRIC, d);
   qGlCheckError("after qDisplayVRMLPrimitive: cylinder");
 }
 
 static void drawSphere(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
   useTexture(n);
-  gluQuadricTexture(q, GL_TRUE);
   materialColour(n, mode, transparency);
-  if (n->flags & POLY_BACKGROUND_SPHERE) gluQuadricOrientation(q, GLU_INSIDE);
-  gluSphere(q, n->radius, 2 * d, d);
-  gluQuadricOrientation(q, GLU_OUTSIDE);
+  drawRoundShape(q, n, POLY_SPHERE, d);
 }
 
 static void drawLines(const PolyNode *n, int mode) {
@@ -413,11 +500,14 @@ int qGlDefineGLVRMLObject(ObjectNode *node, int kind) {
   if (mode == MODE_NORMAL) node->faceTotal = node->vertexTotal = 0;
   glPushMatrix();
   glLoadIdentity();
-  glNewList(list, GL_COMPILE);
-  qGlCheckError("begin of list compilation");
   gluQuadricDrawStyle(qQuadric, GLU_FILL);
   gluQuadricNormals(qQuadric, GLU_SMOOTH);
+  compileRoundShapes(node, qQuadric, shapeDetail(node));
+  glNewList(list, GL_COMPILE);
+  qGlCheckError("begin of list compilation");
+  compiledNode = node;
   qParsePolyTree(node, qQuadric, mode);
+  compiledNode = nullptr;
   glEndList();
   glPopMatrix();
   qGlCheckError("after qGlDefineGLVRMLObject");

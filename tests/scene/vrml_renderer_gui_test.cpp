@@ -527,6 +527,40 @@ TEST_F(VrmlRendererGui, SphereDetailIsClamped) {
   qPrefs.detail = 0;
 }
 
+// A model's like round shapes are compiled once each, whatever their count: models of n and 4n
+// shapes in the same four sizes compile the same four shapes, both of their lists draw every shape,
+// and the shapes' lists go with the model.
+TEST_F(VrmlRendererGui, LikeRoundShapesAreCompiledOnce) {
+  const char *shapes[] = {"Sphere { radius 0.01 }", "Sphere { radius 0.02 }", "Cylinder { radius 0.01 height 0.05 }",
+                          "Cone { bottomRadius 0.02 height 0.04 }"};
+  const int counts[2] = {8, 32};
+  long compiles[2];
+  size_t polygons[2][2];
+  for (int k = 0; k < 2; k++) {
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < counts[k]; i++)
+      text += "Transform { translation " + std::to_string(i % 8 * 0.1 - 0.4) + " 0 0 children [ Shape { geometry " +
+              shapes[i % 4] + " } ] }\n";
+    resetVRMLScene();
+    roundShapeCompiles = 0;
+    ASSERT_EQ(loadSnippet(text), VRML_LOADED);
+    compiles[k] = roundShapeCompiles;
+    for (int list = 0; list < 2; list++)
+      polygons[k][list] = feedbackPolygons(list ? qScene->shadowList : qScene->displayList, GL_3D, 3).size();
+  }
+  EXPECT_EQ(compiles[0], 4);
+  EXPECT_EQ(compiles[1], compiles[0]);
+  for (int list = 0; list < 2; list++) {
+    EXPECT_GT(polygons[0][list], size_t(8 * 16));
+    EXPECT_EQ(polygons[1][list], 4 * polygons[0][list]) << list;
+  }
+  ASSERT_EQ(qScene->roundShapeCount, 4);
+  GLuint shapeList = GLuint(qScene->roundShapes[0].list);
+  EXPECT_TRUE(glIsList(shapeList));
+  resetVRMLScene();
+  EXPECT_FALSE(glIsList(shapeList));
+}
+
 TEST(VrmlWalkingPaths, ColoursLieInTheUnitRange) {
   const double first[7][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}};
   for (unsigned j = 0; j < 7; j++)
