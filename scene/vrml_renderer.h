@@ -17,7 +17,8 @@ void qGlDrawVRMLObject(ObjectNode *node, int mode);
 int qGlDefineGLVRMLObject(ObjectNode *node, int kind);
 int qParsePolyTree(ObjectNode *node, GLUquadric *quadric, int mode);
 // Spheres, cylinders and cones whose faces were compiled: a node's lists call one list per distinct
-// shape, so a model's count grows with its distinct shapes, not with its shapes.
+// shape, its first 64 sizes exactly and further ones scaled from a unit shape, so a model's count
+// does not grow with its shapes.
 extern long roundShapeCompiles;
 int qDisplayVRMLPrimitive(GLUquadric *quadric, PolyNode *n, int d, int mode);
 void SetEmissiveColor(const PolyNode *n);
