@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
+#include "core/native_windows.h"
 #include "core/prefs.h"
 #include "core/random.h"
 #include "core/uistate.h"
@@ -300,13 +304,80 @@ static bool nodeTransform(const PolyNode *n, double m[16]) {
   return true;
 }
 
+// ---- round shapes: each kind, size and detail compiled once into a list of the node's own
+
+// A shape's faces compiled into a list make the GL a vertex store of their own, and the heap those
+// leave behind makes each further one dearer: n spheres would cost more than n times one. So each
+// distinct round shape is compiled once into a list of the node's, which its lists call; past
+// EXACT_SHAPES_MAX sizes in one node, a shape calls a shape of unit size, scaled.
+long roundShapeCompiles;
+enum { EXACT_SHAPES_MAX = 64 };
+static const uint32_t UNIT_SHAPE = 0x40000000;  // in a shape's parts: a unit shape that others scale
+static int exactShapes;                         // lists of the node being compiled that are not unit shapes
+
+// What makes two round shapes the same faces: kind and parts, detail, and the bits of their sizes (a
+// sphere's only its radius).
+struct ShapeKey {
+  uint32_t parts;
+  int32_t detail;
+  uint64_t sizes[3];
+  bool operator==(const ShapeKey &other) const {
+    return parts == other.parts && detail == other.detail && std::equal(sizes, sizes + 3, other.sizes);
+  }
+};
+struct ShapeKeyHash {
+  size_t operator()(const ShapeKey &k) const {
+    size_t h = std::hash<uint64_t>()((uint64_t(k.parts) << 32) ^ uint32_t(k.detail));
+    for (uint64_t size : k.sizes) h = h * 1000003u ^ std::hash<uint64_t>()(size);
+    return h;
+  }
+};
+
+static uint64_t sizeBits(double size) {
+  uint64_t bits;
+  std::memcpy(&bits, &size, sizeof bits);
+  return bits;
+}
+
+static ShapeKey shapeKey(uint32_t parts, int d, double radius, double topRadius, double height) {
+  bool sphere = parts & POLY_SPHERE;
+  return {parts, d, {sizeBits(radius), sphere ? 0 : sizeBits(topRadius), sphere ? 0 : sizeBits(height)}};
+}
+
+static uint32_t roundParts(const PolyNode *n, uint32_t kind) {
+  uint32_t parts = kind == POLY_SPHERE ? POLY_BACKGROUND_SPHERE : POLY_NO_BOTTOM | POLY_NO_SIDE | POLY_NO_TOP;
+  return kind | (n->flags & parts);
+}
+
+static ShapeKey shapeKey(const PolyNode *n, uint32_t kind, int d) {
+  return shapeKey(roundParts(n, kind), d, n->radius, n->topRadius, n->height);
+}
+
+// The round-shape lists of the node being compiled, by shape; empty outside a compile.
+static std::unordered_map<ShapeKey, int32_t, ShapeKeyHash> shapeLists;
+
+// The list of the shape; 0 when there is none.
+static int roundShapeList(const PolyNode *n, uint32_t kind, int d) {
+  auto found = shapeLists.find(shapeKey(n, kind, d));
+  return found == shapeLists.end() ? 0 : found->second;
+}
+
+// A sphere's faces about the origin.
+static void sphereGeometry(GLUquadric *q, const PolyNode *n, int d) {
+  roundShapeCompiles++;
+  gluQuadricTexture(q, GL_TRUE);
+  if (n->flags & POLY_BACKGROUND_SPHERE) gluQuadricOrientation(q, GLU_INSIDE);
+  gluSphere(q, n->radius, 2 * d, d);
+  gluQuadricOrientation(q, GLU_OUTSIDE);
+}
+
 // A cylinder or cone about its own axis y, inside the node's transform: GLU's axis z is turned onto y
 // last, so that every rotation above it turns the shape's axis.
-static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
+static void quadricGeometry(GLUquadric *q, const PolyNode *n, int d) {
+  roundShapeCompiles++;
+  gluQuadricTexture(q, GL_TRUE);
   glPushMatrix();
   glRotated(-90, 1, 0, 0);
-  gluQuadricTexture(q, GL_TRUE);
-  materialColour(n, mode, transparency);
   glTranslated(0, 0, -n->height / 2);
   if (!(n->flags & POLY_NO_SIDE)) gluCylinder(q, n->radius, n->topRadius, n->height, d, 1);
   if (!(n->flags & POLY_NO_BOTTOM)) {
@@ -320,16 +391,128 @@ static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, doubl
     gluDisk(q, 0, n->topRadius, d, 1);
   }
   glPopMatrix();
+}
+
+static void roundGeometry(GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  if (kind == POLY_SPHERE) sphereGeometry(q, n, d);
+  else quadricGeometry(q, n, d);
+}
+
+static bool positive(double v) { return v > 0 && std::isfinite(v); }
+
+// A sphere, or a cylinder or cone (top radius the radius or 0), of positive sizes is its unit shape
+// scaled.
+static bool scalable(const PolyNode *n, uint32_t kind) {
+  if (!positive(n->radius)) return false;
+  return kind == POLY_SPHERE || (positive(n->height) && (n->topRadius == n->radius || n->topRadius == 0));
+}
+
+static PolyNode unitShape(const PolyNode *n) {
+  PolyNode unit = *n;
+  unit.radius = unit.height = 1;
+  unit.topRadius = n->topRadius == 0 ? 0 : 1;
+  return unit;
+}
+
+static ShapeKey unitKey(const PolyNode &unit, uint32_t kind, int d) {
+  ShapeKey key = shapeKey(&unit, kind, d);
+  key.parts |= UNIT_SHAPE;
+  return key;
+}
+
+// The unit shape's list scaled to the shape; its normals are made unit length again for the light.
+static void drawScaled(const PolyNode *n, uint32_t kind, int list) {
+  glPushAttrib(GL_ENABLE_BIT);
+  glEnable(GL_NORMALIZE);
+  glPushMatrix();
+  glScaled(n->radius, kind == POLY_SPHERE ? n->radius : n->height, n->radius);
+  glCallList(GLuint(list));
+  glPopMatrix();
+  glPopAttrib();
+}
+
+// Calls the list of the shape, or of its unit shape, of the node being compiled; emits the shape
+// when it has neither.
+static void drawRoundShape(GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  int list = roundShapeList(n, kind, d);
+  if (list > 0) {
+    glCallList(GLuint(list));
+    return;
+  }
+  if (scalable(n, kind)) {
+    auto unit = shapeLists.find(unitKey(unitShape(n), kind, d));
+    if (unit != shapeLists.end()) {
+      drawScaled(n, kind, unit->second);
+      return;
+    }
+  }
+  roundGeometry(q, n, kind, d);
+}
+
+static bool roomForRoundShape(ObjectNode *node) {
+  if (node->roundShapeCount < node->roundShapeRoom) return true;
+  if (node->roundShapeRoom > INT32_MAX / 4) return false;
+  int room = std::max(8, 2 * node->roundShapeRoom);
+  auto *grown = static_cast<RoundShapeList *>(qAlloc(sizeof(RoundShapeList) * size_t(room)));
+  if (!grown) return false;
+  if (node->roundShapes) {
+    std::copy_n(node->roundShapes, node->roundShapeCount, grown);
+    qFree(node->roundShapes, sizeof(RoundShapeList) * size_t(node->roundShapeRoom));
+  }
+  node->roundShapes = grown;
+  node->roundShapeRoom = room;
+  return true;
+}
+
+static void addShapeList(ObjectNode *node, GLUquadric *q, const PolyNode *n, uint32_t kind, const ShapeKey &key) {
+  if (!roomForRoundShape(node)) return;
+  GLuint list = glGenLists(1);
+  if (!list) return;
+  glNewList(list, GL_COMPILE);
+  roundGeometry(q, n, kind, key.detail);
+  glEndList();
+  node->roundShapes[node->roundShapeCount++] = {key.parts, key.detail, n->radius, n->topRadius, n->height, int32_t(list)};
+  shapeLists[key] = int32_t(list);
+  if (!(key.parts & UNIT_SHAPE)) exactShapes++;
+}
+
+static void addRoundShape(ObjectNode *node, GLUquadric *q, const PolyNode *n, uint32_t kind, int d) {
+  ShapeKey key = shapeKey(n, kind, d);
+  if (shapeLists.count(key)) return;
+  if (exactShapes < EXACT_SHAPES_MAX) {
+    addShapeList(node, q, n, kind, key);
+  } else if (scalable(n, kind)) {
+    PolyNode unit = unitShape(n);
+    if (!shapeLists.count(unitKey(unit, kind, d))) addShapeList(node, q, &unit, kind, unitKey(unit, kind, d));
+  }
+}
+
+// The lists of the round shapes of the node's polygon nodes, made before its own lists (a list
+// cannot be compiled while another one is), and the index of all of them for its own lists.
+static void compileRoundShapes(ObjectNode *node, GLUquadric *q, int d) {
+  shapeLists.clear();
+  exactShapes = 0;
+  for (int i = 0; i < node->roundShapeCount; i++) {
+    const RoundShapeList &s = node->roundShapes[i];
+    shapeLists[shapeKey(s.parts, s.detail, s.radius, s.topRadius, s.height)] = s.list;
+    if (!(s.parts & UNIT_SHAPE)) exactShapes++;
+  }
+  for (const PolyNode *p = node->ownedPolys; p; p = p->next)
+    for (uint32_t kind : {POLY_QUADRIC, POLY_SPHERE})
+      if (p->flags & kind) addRoundShape(node, q, p, kind, d);
+  qGlCheckError("after compiling the round shapes");
+}
+
+static void drawQuadric(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
+  materialColour(n, mode, transparency);
+  drawRoundShape(q, n, POLY_QUADRIC, d);
   qGlCheckError("after qDisplayVRMLPrimitive: cylinder");
 }
 
 static void drawSphere(GLUquadric *q, const PolyNode *n, int d, int mode, double transparency) {
   useTexture(n);
-  gluQuadricTexture(q, GL_TRUE);
   materialColour(n, mode, transparency);
-  if (n->flags & POLY_BACKGROUND_SPHERE) gluQuadricOrientation(q, GLU_INSIDE);
-  gluSphere(q, n->radius, 2 * d, d);
-  gluQuadricOrientation(q, GLU_OUTSIDE);
+  drawRoundShape(q, n, POLY_SPHERE, d);
 }
 
 static void drawLines(const PolyNode *n, int mode) {
@@ -413,11 +596,13 @@ int qGlDefineGLVRMLObject(ObjectNode *node, int kind) {
   if (mode == MODE_NORMAL) node->faceTotal = node->vertexTotal = 0;
   glPushMatrix();
   glLoadIdentity();
-  glNewList(list, GL_COMPILE);
-  qGlCheckError("begin of list compilation");
   gluQuadricDrawStyle(qQuadric, GLU_FILL);
   gluQuadricNormals(qQuadric, GLU_SMOOTH);
+  compileRoundShapes(node, qQuadric, shapeDetail(node));
+  glNewList(list, GL_COMPILE);
+  qGlCheckError("begin of list compilation");
   qParsePolyTree(node, qQuadric, mode);
+  shapeLists.clear();
   glEndList();
   glPopMatrix();
   qGlCheckError("after qGlDefineGLVRMLObject");

@@ -16,6 +16,10 @@ void qGlDrawVRMLObject(ObjectNode *node, int mode);
 // Compiles a node's polygon tree into a display list (kind 0x1000 normal colours, 0x4000 the second list).
 int qGlDefineGLVRMLObject(ObjectNode *node, int kind);
 int qParsePolyTree(ObjectNode *node, GLUquadric *quadric, int mode);
+// Spheres, cylinders and cones whose faces were compiled: a node's lists call one list per distinct
+// shape, its first 64 sizes exactly and further ones scaled from a unit shape, so a model's count
+// does not grow with its shapes.
+extern long roundShapeCompiles;
 int qDisplayVRMLPrimitive(GLUquadric *quadric, PolyNode *n, int d, int mode);
 void SetEmissiveColor(const PolyNode *n);
 // The walks' stacks of 32 pending brothers: op 1 push the node, 2 pop into it, 3 the count; 1 on an

@@ -189,6 +189,7 @@ static void freeObjectNode(ObjectNode *node) {
   }
   if (currentObjectNode == node) currentObjectNode = nullptr;
   if (fileRootNode == node) fileRootNode = nullptr;
+  if (node->roundShapes) qFree(node->roundShapes, sizeof(RoundShapeList) * size_t(node->roundShapeRoom));
   qFree(node, sizeof(ObjectNode));
 }
 

@@ -4,6 +4,16 @@
 
 struct PolyNode;
 
+// A sphere, cylinder or cone compiled once into a list of its own, which a node's lists call for every
+// shape of its kind, parts, size and detail (past a node's first sizes, a shape of unit size that they
+// scale): a model's compile does not grow with the count of its like shapes.
+struct RoundShapeList {
+  uint32_t parts;  // POLY_SPHERE or POLY_QUADRIC with the flags that choose its parts, and the unit mark
+  int32_t detail;
+  double radius, topRadius, height;
+  int32_t list;
+};
+
 struct ObjectNode {
   uint32_t flags;
   int32_t reserved;
@@ -29,6 +39,8 @@ struct ObjectNode {
   PolyNode *lastPoly;    // end of that chain
   int32_t ownLists[2];   // the display and shadow list this node compiled: deleted when it is freed
   int32_t keptLists[2];  // the lists it drew before the chooser lent it a model's
+  RoundShapeList *roundShapes;  // the round-shape lists its lists call: deleted when it is freed
+  int32_t roundShapeCount, roundShapeRoom;  // records in use and made
 };
 
 struct PolyNode {

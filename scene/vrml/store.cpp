@@ -455,18 +455,22 @@ int loadObjectByName(const char *name, const double position[3], double ax, doub
 
 // Lists are names in the context they were made in; without a current context (no window) there
 // is nothing to delete, and a GL call would have no context to act on.
+static void deleteList(int32_t &list) {
+  if (list > 0 && glIsList(GLuint(list))) glDeleteLists(GLuint(list), 1);
+  list = 0;
+}
+
 static void deleteOwnLists(ObjectNode *node) {
-  for (int32_t &list : node->ownLists) {
-    if (list > 0 && glIsList(GLuint(list))) glDeleteLists(GLuint(list), 1);
-    list = 0;
-  }
+  for (int32_t &list : node->ownLists) deleteList(list);
+  for (int i = 0; i < node->roundShapeCount; i++) deleteList(node->roundShapes[i].list);
+  node->roundShapeCount = 0;
 }
 
 void deleteVRMLDisplayLists(ObjectNode *first) {
   bool any = false;
   int walked = 0;
   for (const ObjectNode *n = first; n && !any && walked++ < MAX_NODES_WALKED; n = n->next)
-    any = n->ownLists[0] > 0 || n->ownLists[1] > 0;
+    any = n->ownLists[0] > 0 || n->ownLists[1] > 0 || n->roundShapeCount > 0;
   if (!any) return;
   if (qWindowIds[WIN_3D]) windowCalls.setWindow(qWindowIds[WIN_3D]);
   bool current = glXGetCurrentContext() != nullptr;
@@ -474,6 +478,7 @@ void deleteVRMLDisplayLists(ObjectNode *first) {
   for (ObjectNode *n = first; n && walked++ < MAX_NODES_WALKED; n = n->next) {
     if (current) deleteOwnLists(n);
     n->ownLists[0] = n->ownLists[1] = 0;
+    n->roundShapeCount = 0;
   }
 }
 

@@ -527,6 +527,83 @@ TEST_F(VrmlRendererGui, SphereDetailIsClamped) {
   qPrefs.detail = 0;
 }
 
+// A model's like round shapes are compiled once each, whatever their count: models of n and 4n
+// shapes in the same four sizes compile the same four shapes, both of their lists draw every shape,
+// and the shapes' lists go with the model.
+TEST_F(VrmlRendererGui, LikeRoundShapesAreCompiledOnce) {
+  const char *shapes[] = {"Sphere { radius 0.01 }", "Sphere { radius 0.02 }", "Cylinder { radius 0.01 height 0.05 }",
+                          "Cone { bottomRadius 0.02 height 0.04 }"};
+  const int counts[2] = {8, 32};
+  long compiles[2];
+  size_t polygons[2][2];
+  for (int k = 0; k < 2; k++) {
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < counts[k]; i++)
+      text += "Transform { translation " + std::to_string(i % 8 * 0.1 - 0.4) + " 0 0 children [ Shape { geometry " +
+              shapes[i % 4] + " } ] }\n";
+    resetVRMLScene();
+    roundShapeCompiles = 0;
+    ASSERT_EQ(loadSnippet(text), VRML_LOADED);
+    compiles[k] = roundShapeCompiles;
+    for (int list = 0; list < 2; list++)
+      polygons[k][list] = feedbackPolygons(list ? qScene->shadowList : qScene->displayList, GL_3D, 3).size();
+  }
+  EXPECT_EQ(compiles[0], 4);
+  EXPECT_EQ(compiles[1], compiles[0]);
+  for (int list = 0; list < 2; list++) {
+    EXPECT_GT(polygons[0][list], size_t(8 * 16));
+    EXPECT_EQ(polygons[1][list], 4 * polygons[0][list]) << list;
+  }
+  ASSERT_EQ(qScene->roundShapeCount, 4);
+  GLuint shapeList = GLuint(qScene->roundShapes[0].list);
+  EXPECT_TRUE(glIsList(shapeList));
+  resetVRMLScene();
+  EXPECT_FALSE(glIsList(shapeList));
+}
+
+// A model of many sizes compiles its first sizes each once and draws further ones by scaling one
+// shape of unit size: models of n and 4n spheres, cylinders and cones, all of other sizes, compile
+// as many shapes; and a shape drawn so lies where the same shape compiled for its own size does.
+TEST_F(VrmlRendererGui, ManySizesScaleAUnitShape) {
+  const char *shapes[] = {"Sphere { radius %g }", "Cylinder { radius %g height 0.5 }", "Cone { bottomRadius 0.3 height %g }"};
+  auto shape = [&](int kind, double size) {
+    char text[100];
+    snprintf(text, sizeof text, shapes[kind], size);
+    return std::string("Transform { children [ Shape { geometry ") + text + " } ] }\n";
+  };
+  const int counts[2] = {100, 400};
+  long compiles[2];
+  for (int k = 0; k < 2; k++) {
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < counts[k]; i++) text += shape(i % 3, 0.01 + 0.0001 * i);
+    resetVRMLScene();
+    roundShapeCompiles = 0;
+    ASSERT_EQ(loadSnippet(text), VRML_LOADED);
+    compiles[k] = roundShapeCompiles;
+  }
+  EXPECT_EQ(compiles[1], compiles[0]);
+  EXPECT_LT(compiles[0], 80);
+  for (int kind = 0; kind < 3; kind++) {
+    SCOPED_TRACE(shapes[kind]);
+    std::string many = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < 80; i++) many += shape(kind, 0.001 * (i + 1));
+    std::string last = shape(kind, 0.45);
+    resetVRMLScene();
+    ASSERT_EQ(loadSnippet("#VRML V2.0 utf8\n" + last), VRML_LOADED);
+    std::vector<std::vector<GLfloat>> alone = feedbackPolygons(qScene->displayList, GL_3D, 3);
+    resetVRMLScene();
+    ASSERT_EQ(loadSnippet(many + last), VRML_LOADED);
+    std::vector<std::vector<GLfloat>> drawn = feedbackPolygons(qScene->displayList, GL_3D, 3);
+    ASSERT_GT(alone.size(), size_t(8));
+    ASSERT_GE(drawn.size(), alone.size());
+    size_t first = drawn.size() - alone.size();
+    for (size_t i = 0; i < alone.size(); i++) {
+      ASSERT_EQ(drawn[first + i].size(), alone[i].size()) << i;
+      for (size_t v = 0; v < alone[i].size(); v++) EXPECT_NEAR(drawn[first + i][v], alone[i][v], 1e-3) << i;
+    }
+  }
+}
+
 TEST(VrmlWalkingPaths, ColoursLieInTheUnitRange) {
   const double first[7][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}};
   for (unsigned j = 0; j < 7; j++)
