@@ -115,16 +115,6 @@ bool inView(const double p[3]) {
 // view from its eyes.
 const double RISEN = 1.5;
 
-// Object o's centre at t.
-void positionAt(bool vrml, int o, double t, double p[3]) {
-  if (vrml) {
-    buildScene(nullptr, 0, t, p, o);
-  } else {
-    Placement one;
-    qComputeObjectPositions(&one, 0, t, p, o);
-  }
-}
-
 class EyeViewBothModes : public VrmlTest {
  protected:
   void TearDown() override {
@@ -163,7 +153,7 @@ TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
           double top = -1e9;
           for (int m = 0; m < 100; m++) {
             double p[3];
-            positionAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
+            figure_body::objectCentreAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
             seen += inView(p);
             top = std::max(top, p[2] - quoitPos[j].position[2]);
           }

@@ -1,5 +1,5 @@
 // The solid parts of the loaded juggler figures, read from their models in either mode: the boxes
-// of the torso and the spheres of the head, in each juggler's own frame.
+// of the torso and the spheres of the head, in each juggler's own frame; and where a prop is.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include "pattern/store.h"
 #include "scene/kinematics.h"
 #include "scene/objects.h"
+#include "scene/placements.h"
 #include "scene/vrml/modeltree.h"
+#include "scene/vrmlscene.h"
 #include "tests/scene/figure_chain.h"
 
 namespace figure_body {
@@ -160,5 +162,15 @@ inline bool inside(const Body &body, const double p[3]) {
   return false;
 }
 
+
+// Object o's centre at t, as the renderer of the mode poses it.
+inline void objectCentreAt(bool vrml, int o, double t, double p[3]) {
+  if (vrml) {
+    buildScene(nullptr, 0, t, p, o);
+  } else {
+    Placement one;
+    qComputeObjectPositions(&one, 0, t, p, o);
+  }
+}
 
 }  // namespace figure_body

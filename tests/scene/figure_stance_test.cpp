@@ -110,12 +110,7 @@ class FigureStance : public VrmlTest {
     return code;
   }
   static const Flugbahn &propAt(bool vrml, int o, double t, double out[3]) {
-    if (vrml) {
-      buildScene(nullptr, 0, t, out, o);
-    } else {
-      Placement one;
-      qComputeObjectPositions(&one, 0, t, out, o);
-    }
+    figure_body::objectCentreAt(vrml, o, t, out);
     return flugbahn[o][segmentIndex(o, t, 1)];
   }
 };
