@@ -99,28 +99,45 @@ static void showInfo(const std::string &text) {
   if (qTclUsed) qSleep(30);
 }
 
-// Tk takes a window that another client destroyed (xdotool windowclose) as closed, but its
-// clean-up still sends requests for that window and its children. The server's BadWindow and
-// BadDrawable answers reach the handler that was there before Tk, whose default ends the whole
-// process from the Tk thread. A thread that serves Tk events drops them; every other error goes
-// on to that handler.
-static thread_local int tkEventScopes = 0;
+// The displays of Tk's windows are the dialogs' own: another client may destroy a window there
+// (xdotool windowclose), after which Tk's clean-up still sends requests for it, or kill the whole
+// connection (xkill). Xlib's default handlers would end the process from whichever thread served
+// the window, while the main thread draws. So only the 3D window's display keeps the handlers
+// that were there before Tk; on every other display an error is noted in the trace and dropped,
+// and a lost connection closes that thread's windows as if the user had closed them: the
+// information window's thread then asks the main thread to end the program, as a closed one does.
+static std::atomic<Display *> programDisplay{nullptr};
 static XErrorHandler errorHandlerBeforeTk = nullptr;
+static XIOErrorHandler ioErrorHandlerBeforeTk = nullptr;
+static thread_local bool tkConnectionLost = false;
 
-static int dropErrorsOfDestroyedWindows(Display *display, XErrorEvent *error) {
-  if (tkEventScopes > 0 && (error->error_code == BadWindow || error->error_code == BadDrawable)) return 0;
-  return errorHandlerBeforeTk ? errorHandlerBeforeTk(display, error) : 0;
+void setProgramDisplay(Display *display) { programDisplay = display; }
+
+bool tkWindowsLost() { return tkConnectionLost; }
+
+static int dropErrorsOfDialogs(Display *display, XErrorEvent *error) {
+  if (display == programDisplay) return errorHandlerBeforeTk ? errorHandlerBeforeTk(display, error) : 0;
+  qMsg(QMSG_DEBUG, "X error %d (request %d) on a dialog's display dropped\n", int(error->error_code),
+       int(error->request_code));
+  return 0;
 }
 
-TkEventScope::TkEventScope() { tkEventScopes++; }
-TkEventScope::~TkEventScope() { tkEventScopes--; }
+static int noteLostDialogConnection(Display *display) {
+  if (display == programDisplay) return ioErrorHandlerBeforeTk ? ioErrorHandlerBeforeTk(display) : 0;
+  tkConnectionLost = true;
+  qMsg(QMSG_DEBUG, "the connection of a dialog's display was lost\n");
+  return 0;
+}
+
+// Xlib calls this after the handler above; returning keeps the process, and the display's
+// requests are dropped from then on.
+static void keepRunningAfterLostConnection(Display *, void *) {}
 
 // Serves events until this interpreter's windows are closed. Other Tk applications of the same
 // thread (the dialog thread's window, a dialog that opened this one) do not keep it waiting.
 // When the program ends the windows close, so that no thread draws while the process goes.
 static void runUntilClosed(Tcl_Interp *interp) {
-  TkEventScope serving;
-  while (Tk_MainWindow(interp) && !tclThreadsStopping)
+  while (Tk_MainWindow(interp) && !tclThreadsStopping && !tkConnectionLost)
     if (!Tcl_DoOneEvent(TCL_DONT_WAIT)) qSleep(10);
   if (Tk_MainWindow(interp)) Tcl_Eval(interp, "destroy .");
   Tcl_ResetResult(interp);
@@ -455,7 +472,8 @@ Tcl_Interp *createTclInterp() {
   std::call_once(executableFound, [] {
     Tcl_FindExecutable(qArgv ? qArgv[0] : nullptr);
     setlocale(LC_CTYPE, "C");
-    errorHandlerBeforeTk = XSetErrorHandler(dropErrorsOfDestroyedWindows);  // before Tk puts its own on top
+    errorHandlerBeforeTk = XSetErrorHandler(dropErrorsOfDialogs);  // before Tk puts its own on top
+    ioErrorHandlerBeforeTk = XSetIOErrorHandler(noteLostDialogConnection);
   });
   Tcl_Interp *interp = Tcl_CreateInterp();
   if (Tcl_Init(interp) != TCL_OK) {
@@ -468,6 +486,7 @@ Tcl_Interp *createTclInterp() {
     Tcl_DeleteInterp(interp);
     return nullptr;
   }
+  XSetIOErrorExitHandler(Tk_Display(Tk_MainWindow(interp)), keepRunningAfterLostConnection, nullptr);
   if (checkSourcedScripts(interp) != TCL_OK) {
     qMsg(QMSG_DEBUG, "Tcl source check failed: %s\n", Tcl_GetStringResult(interp));
     Tcl_DeleteInterp(interp);

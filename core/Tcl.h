@@ -26,14 +26,13 @@ enum {
 
 struct Tcl_Interp;
 
-// Marks the calling thread, while it lives, as serving Tk events: X errors of windows that
-// another client destroyed are then dropped there instead of ending the program.
-struct TkEventScope {
-  TkEventScope();
-  ~TkEventScope();
-  TkEventScope(const TkEventScope &) = delete;
-  TkEventScope &operator=(const TkEventScope &) = delete;
-};
+typedef struct _XDisplay Display;
+// The 3D window's display: X errors there keep the handlers they had. X errors on the dialogs'
+// displays are dropped, and a lost dialog connection closes that thread's windows.
+void setProgramDisplay(Display *display);
+// True once the calling thread's dialog connection was lost (killed from outside): its windows
+// count as closed, and it shows no more.
+bool tkWindowsLost();
 
 void qMsg(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Keeps the first error message (QMSG_ERROR) that the calling thread says while the watch lives, so

@@ -170,11 +170,10 @@ static bool isPollSignal(int signal) {
 // A Tcl thread's loop: all pending Tk events, then its signal slot, every 15 ms, while its window
 // lives. Thread 2 shows information and progress; thread 3 closes its panel when asked.
 static void pollTclThread(int n) {
-  TkEventScope serving;
-  while (Tk_GetNumMainWindows() > 0 && !tclThreadsStopping) {
-    while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
+  while (Tk_GetNumMainWindows() > 0 && !tclThreadsStopping && !tkWindowsLost()) {
+    while (!tkWindowsLost() && Tcl_DoOneEvent(TCL_DONT_WAIT)) {
     }
-    if (Tk_GetNumMainWindows() == 0) break;
+    if (Tk_GetNumMainWindows() == 0 || tkWindowsLost()) break;
     int signal = qSignalSlots[n].exchange(0);
     if (n == TCL_THREAD_DIALOG && isPollSignal(signal)) {
       qTclSighandler(signal);

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include <climits>
@@ -146,6 +147,7 @@ int qGlutOpenWindows() {
     glutInitWindowSize(qPrefs.width, qPrefs.height);
     glutCreateWindow("Quoit");
     id = glutGetWindow();
+    if (id) setProgramDisplay(glXGetCurrentDisplay());
     // A held key arrives once: X would repeat it between frames and defeat the key table's guard.
     if (id) glutIgnoreKeyRepeat(1);
   }

@@ -60,25 +60,42 @@ TEST(QuoitProgramGui, BenchmarkEndsAfterFifteenSecondsWithItsFrameRate) {
 }
 
 // Closing the information window ends the program with 10, whether the window manager asks it to
-// close or another client destroys it.
+// close, another client destroys it, or its connection is killed (as xkill does); at any moment:
+// as soon as it shows, while the program is still starting, and once the pattern runs. The end
+// comes once, from the main thread: no crash, no other code.
 TEST(QuoitProgramGui, ClosingTheInformationWindowEndsWithTen) {
-  ASSERT_FALSE(PrivateXvfb::display().empty());
+  std::string display = PrivateXvfb::display();
+  ASSERT_FALSE(display.empty());
   const struct {
     const char *way;
     void (*close)(const std::string &window);
   } ways[] = {
       {"through the window manager", [](const std::string &w) { askWindowToClose(std::stoul(w)); }},
       {"destroyed from outside", [](const std::string &w) { commandOutput("xdotool windowclose " + w + " 2>/dev/null"); }},
+      {"its connection killed", [](const std::string &w) { commandOutput("xdotool windowkill " + w + " 2>/dev/null"); }},
   };
+  const int momentsMs[] = {0, 150, -1};  // -1: once the 3D window shows
   for (const auto &way : ways) {
-    RunningQuoit quoit({"531"}, currentTestName() + "." + std::to_string(&way - ways));
-    ASSERT_FALSE(quoit.window().empty()) << way.way;
-    std::string information = findWindow("^quoit information$", 10);
-    ASSERT_FALSE(information.empty()) << way.way;
-    way.close(information);
-    EXPECT_TRUE(quoit.waitForWindowGone(10)) << way.way;
-    RunResult run = quoit.finish();
-    EXPECT_EQ(run.exitCode, 10) << way.way << "\n" << run.standardError;
+    for (int moment : momentsMs) {
+      std::string name = std::string(way.way) + " after " + std::to_string(moment) + " ms";
+      std::string home = makeScratchHome(currentTestName() + "." + std::to_string(&way - ways) + "." +
+                                         std::to_string(moment < 0 ? 9 : moment));
+      RunOptions options;
+      options.display = display;
+      RunResult run;
+      std::thread program([&] { run = runProgram(programPath("quoit"), {"531"}, home, options); });
+      std::string information;
+      for (int i = 0; i < 1000 && information.empty(); i++) {
+        information = commandOutput("xdotool search --name '^quoit information$' 2>/dev/null | head -1");
+        information = information.substr(0, information.find('\n'));
+      }
+      if (moment < 0) findWindow("^Quoit: ", 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment > 0 ? moment : 0));
+      if (!information.empty()) way.close(information);
+      program.join();
+      EXPECT_FALSE(information.empty()) << name;
+      EXPECT_EQ(run.exitCode, 10) << name << "\n" << run.standardError;
+    }
   }
 }
 
