@@ -133,12 +133,21 @@ static int noteLostDialogConnection(Display *display) {
 // requests are dropped from then on.
 static void keepRunningAfterLostConnection(Display *, void *) {}
 
+// A dialog waits in Tcl's event loop for its next event; a timer bounds each wait, so that the
+// end of the program is seen within that time without waking the thread any more often.
+enum { DIALOG_WAIT_BOUND_MS = 50 };
+
+static void endDialogWait(ClientData) {}
+
 // Serves events until this interpreter's windows are closed. Other Tk applications of the same
 // thread (the dialog thread's window, a dialog that opened this one) do not keep it waiting.
 // When the program ends the windows close, so that no thread draws while the process goes.
 static void runUntilClosed(Tcl_Interp *interp) {
-  while (Tk_MainWindow(interp) && !tclThreadsStopping && !tkConnectionLost)
-    if (!Tcl_DoOneEvent(TCL_DONT_WAIT)) qSleep(10);
+  while (Tk_MainWindow(interp) && !tclThreadsStopping && !tkConnectionLost) {
+    Tcl_TimerToken bound = Tcl_CreateTimerHandler(DIALOG_WAIT_BOUND_MS, endDialogWait, nullptr);
+    Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    Tcl_DeleteTimerHandler(bound);
+  }
   if (Tk_MainWindow(interp)) Tcl_Eval(interp, "destroy .");
   Tcl_ResetResult(interp);
 }

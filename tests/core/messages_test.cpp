@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +277,33 @@ TEST_F(MessagesGui, NonModalMessageDoesNotBlock) {
   EXPECT_EQ(waitForNonModalDialogs(0), 1) << "the window closed before the caller went on";
   EXPECT_EQ(waitForNonModalDialogs(5000), 0);
   EXPECT_LT(returned - start, std::chrono::seconds(3));
+}
+
+// A modal dialog waits in Tcl's event loop instead of polling it: a window that stays open for a
+// second wakes its thread a few times only (each wake a voluntary switch), and the end of the
+// program still closes it within that bound.
+TEST_F(MessagesGui, ModalDialogWaitsForEventsAndStillSeesTheEnd) {
+  writeWholeFile("tcl/still.tcl", "label .text -text waiting\npack .text\nafter [lindex [qReadPassing] 0] {destroy .}\n");
+  // The switches of a dialog that stays a second, less those of one that closes at once.
+  auto switches = [](const char *stay) {
+    rusage before, after;
+    getrusage(RUSAGE_THREAD, &before);
+    EXPECT_EQ(InvokeTclCmd("tcl/still.tcl", stay, 0, nullptr), 0);
+    getrusage(RUSAGE_THREAD, &after);
+    return after.ru_nvcsw - before.ru_nvcsw;
+  };
+  EXPECT_LT(switches("1000") - switches("0"), 40);
+
+  std::thread ending([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tclThreadsStopping = true;
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(InvokeTclCmd("tcl/still.tcl", "20000", 0, nullptr), 0);
+  auto waited = std::chrono::steady_clock::now() - start;
+  ending.join();
+  tclThreadsStopping = false;
+  EXPECT_LT(waited, std::chrono::seconds(2));
 }
 
 // A probe script exercises the commands the program offers to every dialog.
