@@ -550,6 +550,8 @@ int qStdFileReq(const char *directory, char *answer, int flags, const char *text
     return 1;
   }
   if (!answer[0]) return 1;
-  remembered = directoryOfPath(answer);
+  // A bare name (an unattended answer may be one) tells nothing about where the next one starts.
+  const char *answered = directoryOfPath(answer);
+  if (answered[0]) remembered = answered;
   return 0;
 }

@@ -261,6 +261,34 @@ TEST_F(MessagesGui, FileRequesterRemembersTheDirectory) {
   EXPECT_STREQ(answer, "v/basic/sub/chosen.pat");
 }
 
+// An answer that names no directory (a bare name, as an unattended answer may be) says nothing
+// about where the next requester starts: the remembered directory stays. The real requester
+// answers first; a script that answers its start directory shows where the next one starts.
+TEST_F(MessagesGui, FileRequesterKeepsItsDirectoryAfterABareName) {
+  const struct {
+    const char *answer, *nextStart;
+  } cases[] = {
+      {"m/first", "m/"},
+      {"2", "m/"},
+      {"saved_as", "m/"},
+      {"v/basic/chosen.wrl", "v/basic/"},
+      {"chosen.wrl", "v/basic/"},
+  };
+  fs::copy_file("tcl/stdfilereq.tcl", "tcl/real_stdfilereq.tcl");
+  for (const auto &c : cases) {
+    fs::copy_file("tcl/real_stdfilereq.tcl", "tcl/stdfilereq.tcl", fs::copy_options::overwrite_existing);
+    setenv("QUOIT_TEST_ANSWER", c.answer, 1);
+    char answer[TCL_ANSWER_SIZE] = "";
+    ASSERT_EQ(qStdFileReq("m", answer, FILE_REQ_SAVE, "*", 0), 0) << c.answer;
+    EXPECT_STREQ(answer, c.answer);
+    writeWholeFile("tcl/stdfilereq.tcl", "source tcl/qdialog.tcl\n"
+                                         "qWriteAnswer [lindex [split [qReadPassing] \\n] 0]\n"
+                                         "destroy .\n");
+    ASSERT_EQ(qStdFileReq("m", answer, 0, "*", 0), 0) << c.answer;
+    EXPECT_STREQ(answer, c.nextStart) << c.answer;
+  }
+}
+
 TEST_F(MessagesGui, MessageDialogsCloseAndKeepTheText) {
   for (const char *script : {"tcl/qmsg_error.tcl", "tcl/qmsg_report.tcl", "tcl/qmsg_non_modal.tcl"}) {
     EXPECT_EQ(InvokeTclCmd(script, "Something went wrong: 100% sure", 0, nullptr), 0) << script;
