@@ -306,7 +306,7 @@ bool isRunnableScript(const char *script) {
 
 // A dialog whose script left its window empty, with nothing to come later (an unattended answer
 // comes "after" a while), has nothing to answer with: the caller would wait behind it for ever.
-static bool showsNothing(Tcl_Interp *interp) {
+bool showsNothing(Tcl_Interp *interp) {
   if (!Tk_MainWindow(interp)) return false;
   if (Tcl_Eval(interp, "expr {[llength [winfo children .]] + [llength [after info]]}") != TCL_OK) return false;
   bool empty = strcmp(Tcl_GetStringResult(interp), "0") == 0;

@@ -54,6 +54,8 @@ bool isRunnableScript(const char *script);
 // A dialog or thread script that could not run or failed: named with the first line of Tcl's
 // reason, as an error message, once a script.
 void reportFailedScript(const char *script, const std::string &reason);
+// True, with the window closed, when a script that ran left its window empty with nothing to come.
+bool showsNothing(Tcl_Interp *interp);
 int InvokeTclCmd(const char *script, const char *request, int flags, char *answer);
 int writeTclPassing(const char *text);
 int readTclPassing(char *answer);

@@ -25,6 +25,7 @@
 #include "core/runstate.h"
 #include "core/prefs.h"
 #include "core/userfiles.h"
+#include "core/utils.h"
 
 static void noWalkingEditor(int) {}
 void (*walkingMenuRequest)(int command) = noWalkingEditor;
@@ -261,6 +262,19 @@ void stopTclThreads() {
   waitForNonModalDialogs(TCL_THREAD_STOP_WAIT_MS - waited);
 }
 
+// What a dialog thread's script that ran lacks: a window to show, or a command the program calls
+// (qTclSighandler); empty when it has all.
+static std::string missingDialogThreadPart() {
+  if (showsNothing(qTclInterp)) return localTextLine(2676);
+  for (const char *command : {"qMsgInfo", "Progress"}) {
+    std::string query = std::string("info commands ") + command;
+    if (Tcl_Eval(qTclInterp, query.c_str()) == TCL_OK && !*Tcl_GetStringResult(qTclInterp))
+      return formatText("invalid command name \"%s\"", command);
+  }
+  Tcl_ResetResult(qTclInterp);
+  return "";
+}
+
 void qTclFork(const int *numberPointer) {
   RunningTclThread running;
   int n = *numberPointer;
@@ -289,10 +303,10 @@ void qTclFork(const int *numberPointer) {
   }
   Tcl_CreateObjCommand(qTclInterp, "exit", threadExitCommand, nullptr, nullptr);
   int code = Tcl_EvalFile(qTclInterp, script);
-  if (code != TCL_OK) {
+  std::string reason = code == TCL_OK ? missingDialogThreadPart() : Tcl_GetStringResult(qTclInterp);
+  if (code != TCL_OK || !reason.empty()) {
     // A script that fails is a failed start: the program ends with that code, and says why.
     reportTclError(qTclInterp, code);
-    std::string reason = Tcl_GetStringResult(qTclInterp);
     Tcl_DeleteInterp(qTclInterp);
     qTclInterp = nullptr;
     failStartWithReason(script, reason.c_str());

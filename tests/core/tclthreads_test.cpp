@@ -197,7 +197,7 @@ void exitOnlyOnTheMainThread() {
 }
 
 TEST_F(TclThreadGui, ExitInTheScriptGoesThroughTheMainThread) {
-  writeFile("tcl/tcl_thread.tcl", "after 100 {exit 3}\n");
+  writeFile("tcl/tcl_thread.tcl", "proc qMsgInfo {} {}\nproc Progress {percent} {}\nafter 100 {exit 3}\n");
   EXPECT_EXIT(
       {
         mainThread = std::this_thread::get_id();
@@ -220,16 +220,28 @@ TEST_F(TclThreadGui, UnreadableScriptIsAFailedStart) {
   EXPECT_EXIT(exit(20 + qStartTclThread(2)), testing::ExitedWithCode(21), "");
 }
 
-// A start script that fails is a failed start too, named with Tcl's reason.
+// A start script that fails is a failed start too, named with Tcl's reason; so is one that runs
+// but leaves nothing to show (an empty file) or lacks a command the program calls in it.
 TEST_F(TclThreadGui, FailingStartScriptIsAFailedStart) {
-  writeFile("tcl/tcl_thread.tcl", "error {broken on purpose}\n");
-  EXPECT_EXIT(
-      {
-        qPrefs.language = ENGLISH;
-        readLocalTextFile(ENGLISH, (std::string(QUOIT_SOURCE_DIR) + "/data/l/english").c_str());
-        exit(20 + qStartTclThread(2));
-      },
-      testing::ExitedWithCode(21), "The dialog script tcl/tcl_thread.tcl failed: broken on purpose");
+  const struct {
+    const char *script, *message;
+  } cases[] = {
+      {"error {broken on purpose}\n", "broken on purpose"},
+      {"", "its window is empty"},
+      {"label .text -text hello\npack .text\nproc Progress {percent} {}\n", "invalid command name \"qMsgInfo\""},
+      {"label .text -text hello\npack .text\nproc qMsgInfo {} {}\n", "invalid command name \"Progress\""},
+  };
+  for (const auto &c : cases) {
+    writeFile("tcl/tcl_thread.tcl", c.script);
+    EXPECT_EXIT(
+        {
+          qPrefs.language = ENGLISH;
+          readLocalTextFile(ENGLISH, (std::string(QUOIT_SOURCE_DIR) + "/data/l/english").c_str());
+          exit(20 + qStartTclThread(2));
+        },
+        testing::ExitedWithCode(21), std::string("The dialog script tcl/tcl_thread.tcl failed: ") + c.message)
+        << c.script;
+  }
 }
 
 // The windows of that title; the server is held while the tree is walked, so that no window goes

@@ -217,6 +217,7 @@ TEST_F(SaidInTheWindowGui, AScriptThatFailsOrShowsNothingIsNamed) {
       {"tcl/prefs.tcl", "", {"m/3ball_cascade"}, -1, "The dialog script tcl/prefs.tcl failed: its window is empty"},
       {"tcl/tcl_thread.tcl", "error {broken on purpose}", {"m/3ball_cascade"}, 17,
        "The dialog script tcl/tcl_thread.tcl failed: broken on purpose"},
+      {"tcl/tcl_thread.tcl", "", {"m/3ball_cascade"}, 17, "The dialog script tcl/tcl_thread.tcl failed: its window is empty"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.script) + (c.words.empty() ? " at the start" : " with a pattern"));
