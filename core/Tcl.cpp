@@ -135,7 +135,7 @@ static void keepRunningAfterLostConnection(Display *, void *) {}
 
 // A dialog waits in Tcl's event loop for its next event; a timer bounds each wait, so that the
 // end of the program is seen within that time without waking the thread any more often.
-enum { DIALOG_WAIT_BOUND_MS = 50 };
+enum { DIALOG_WAIT_BOUND_MS = 100 };
 
 static void endDialogWait(ClientData) {}
 

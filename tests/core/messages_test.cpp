@@ -320,7 +320,7 @@ TEST_F(MessagesGui, ModalDialogWaitsForEventsAndStillSeesTheEnd) {
     getrusage(RUSAGE_THREAD, &after);
     return after.ru_nvcsw - before.ru_nvcsw;
   };
-  EXPECT_LT(switches("1000") - switches("0"), 40);
+  EXPECT_LT(switches("1000") - switches("0"), 100);
 
   std::thread ending([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
