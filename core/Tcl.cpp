@@ -473,6 +473,10 @@ static int checkSourcedScripts(Tcl_Interp *interp) {
   return TCL_OK;
 }
 
+static thread_local std::string tkFailure;
+
+const std::string &tkStartFailure() { return tkFailure; }
+
 Tcl_Interp *createTclInterp() {
   static std::once_flag executableFound;
   // Tcl takes its system encoding from the environment's character type and leaves that set for
@@ -492,6 +496,7 @@ Tcl_Interp *createTclInterp() {
   }
   if (Tk_Init(interp) != TCL_OK) {
     qMsg(QMSG_DEBUG, "Tk_Init failed: %s\n", Tcl_GetStringResult(interp));
+    tkFailure = Tcl_GetStringResult(interp);
     Tcl_DeleteInterp(interp);
     return nullptr;
   }

@@ -60,6 +60,8 @@ int InvokeTclCmd(const char *script, const char *request, int flags, char *answe
 int writeTclPassing(const char *text);
 int readTclPassing(char *answer);
 Tcl_Interp *createTclInterp();
+// Tk's reason when it last failed to start in the calling thread (no display, say).
+const std::string &tkStartFailure();
 void reportTclError(Tcl_Interp *interp, int code);
 // The question a with the answers b and c, each one line: 1 or 2 for the answer chosen, 0 when the
 // window was closed without a choice, ASK_USER_NOT_ASKED when the dialog could not be shown.

@@ -294,6 +294,8 @@ void qTclFork(const int *numberPointer) {
   }
   qTclInterp = createTclInterp();
   if (!qTclInterp) {
+    // Without a display the trace alone would tell; a user over ssh reads stderr.
+    if (!tkStartFailure().empty()) qMsg(QMSG_ERROR, localText(2940), tkStartFailure().c_str());
     failStartOf(n);
     return;
   }

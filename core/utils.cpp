@@ -111,7 +111,7 @@ int copyFile(const char *target, const char *source) {
     return COPY_SHORT_READ;
   }
   if (!writeFileAtomically(target, text)) {
-    qMsg(QMSG_ERROR, localText(41), target);
+    qMsg(QMSG_ERROR, localText(34), target, fileErrorReason(errno));
     return COPY_NO_TARGET;
   }
   return COPY_OK;

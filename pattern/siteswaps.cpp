@@ -88,7 +88,7 @@ int copyConvertedPattern(const char *source, const char *target) {
       qMsg(QMSG_ERROR, localText(39), target);
       return SAVE_EXISTS;
     }
-    qMsg(QMSG_ERROR, localText(41), target);
+    qMsg(QMSG_ERROR, localText(34), target, fileErrorReason(errno));
     return SAVE_NOT_WRITTEN;
   }
   return 0;
@@ -321,14 +321,14 @@ int insertStartNotation(const char *file, const char *sectionAnchor, const char 
   int read = readRegularFile(file, collection, MAX_COLLECTION_SIZE);
   if (read != READ_FILE_OK) {
     if (read == READ_FILE_TOO_LARGE) qMsg(QMSG_ERROR, localText(2741), file, long(MAX_COLLECTION_SIZE));
-    else qMsg(QMSG_ERROR, localText(40), file);
+    else qMsg(QMSG_ERROR, localText(33), file, fileErrorReason(errno));
     return INSERT_NOT_READ;
   }
   int code = insertedStartNotation(collection, sectionAnchor, itemAnchor, text, endAnchor);
   if (code == INSERT_NO_SECTION) qMsg(QMSG_ERROR, localText(2415), file, sectionAnchor);
   if (code != 0) return code;
   if (!writeFileAtomically(file, collection)) {
-    qMsg(QMSG_ERROR, localText(41), file);
+    qMsg(QMSG_ERROR, localText(34), file, fileErrorReason(errno));
     return INSERT_NOT_WRITTEN;
   }
   return 0;
@@ -370,7 +370,7 @@ int writeStartNotation(const char *siteswap, int hands, int objects) {
   if (code != 0) return code;
   std::string block = startNotationBlock(notation, objects, qPrefs.trans_in, qPrefs.trans_out);
   if (!replaceTemporaryFile(START_NOTATION_BLOCK_FILE, block)) {
-    qMsg(QMSG_ERROR, localText(41), START_NOTATION_BLOCK_FILE);
+    qMsg(QMSG_ERROR, localText(34), START_NOTATION_BLOCK_FILE, fileErrorReason(errno));
     return NOTATION_BLOCK_NOT_WRITTEN;
   }
   return addStartNotation(START_NOTATION_FILE, notation, block, objects);

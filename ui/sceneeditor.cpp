@@ -695,10 +695,7 @@ int SaveEditorPattern(int how) {
     if (qStdFileReq("m/", answer, FILE_REQ_SAVE, "*", 2607)) return 1;
     std::string chosen = patternFileArgument(answer);
     if (!mayReplace(chosen)) return 1;
-    if (copyFile(chosen.c_str(), target.c_str()) != COPY_OK) {
-      qMsg(QMSG_ERROR, localText(41), answer);
-      return 3;
-    }
+    if (copyFile(chosen.c_str(), target.c_str()) != COPY_OK) return 3;  // said with its reason
     shownSiteswap[0] = '\0';
     currentPatternFile = answer;
     target = chosen;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/localtext.h"
@@ -280,6 +281,40 @@ TEST_F(SavedSiteswaps, CollectionRewrite) {
     EXPECT_EQ(readWholeFile("locked/start-notation.html"), before);
   }
   chmod("locked", 0755);
+}
+
+// Every writer and reader of the saved siteswaps and the collection that fails names the file
+// with the reason (a read-only file holds even for root: the writers check its mode).
+TEST_F(SavedSiteswaps, FailuresNameTheReason) {
+  convert("531");
+  const std::string link = "<a href=\"#531\">531</a> \n";
+  writeWholeFile("readonly.html", readWholeFile(START_NOTATION_FILE));
+  chmod("readonly.html", 0444);
+  writeWholeFile("readonly_pattern", "mine\n");
+  chmod("readonly_pattern", 0444);
+  const struct {
+    const char *what;
+    std::function<int()> call;
+    const char *message;
+  } cases[] = {
+      {"a read-only collection",
+       [&] { return insertStartNotation("readonly.html", "<a name=\"3\"", "<a href", link, "<a name=\"4\""); },
+       "Cannot write the file readonly.html: Permission denied."},
+      {"a missing collection",
+       [&] { return insertStartNotation("missing.html", "<a name=\"3\"", "<a href", link, "<a name=\"4\""); },
+       "Cannot read the file missing.html: No such file or directory."},
+      {"a saved siteswap in a missing directory", [] { return copyConvertedPattern("QuoitSiteSwap", "no_such_directory/new"); },
+       "Cannot write the file no_such_directory/new: No such file or directory."},
+      {"a copy onto a read-only pattern", [] { return copyFile("readonly_pattern", "QuoitSiteSwap"); },
+       "Cannot write the file readonly_pattern: Permission denied."},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(c.call(), 0) << c.what;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+  }
+  EXPECT_EQ(readWholeFile("readonly_pattern"), "mine\n");
 }
 
 // The dialogs under a private X server, answered by QUOIT_TEST_ANSWER.

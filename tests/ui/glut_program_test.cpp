@@ -137,6 +137,26 @@ TEST(QuoitProgramGui, HostileWindowSizesOpenWithinRange) {
   }
 }
 
+// With the dialog thread, no display is the first failure: stderr says so, with the reason, for a
+// DISPLAY that names no server and for none at all.
+TEST(QuoitProgram, MissingDisplayIsSaid) {
+  const struct {
+    const char *display, *reason;
+  } cases[] = {
+      {":8191", "couldn't connect to display \":8191\""},
+      {nullptr, "no display name and no $DISPLAY environment variable"},
+  };
+  for (const auto &c : cases) {
+    std::string home = makeScratchHome(currentTestName());
+    RunOptions options;
+    if (c.display) options.environment.push_back({"DISPLAY", c.display});
+    RunResult run = runProgram(programPath("quoit"), {"531"}, home, options);
+    EXPECT_EQ(run.exitCode, 17) << run.trace;
+    std::string said = std::string("No display can be opened for quoit's windows: ") + c.reason;
+    EXPECT_NE(run.standardError.find(said), std::string::npos) << run.standardError;
+  }
+}
+
 // Without the Tcl dialog thread (which needs a display of its own) the window opening is the first to fail.
 TEST(QuoitProgram, MissingDisplayEndsWithTheWindowError) {
   std::string home = makeScratchHome(currentTestName());
