@@ -266,5 +266,10 @@ const LocalTextUse localTextUses[] = {
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
     {2940, "s"},     // no display for the windows, with Tk's reason
+    {2941, ""},      // the pattern dialog's label of the objects field
+    {2942, ""},      // the pattern dialog's label of the hands field
+    {2943, ""},      // the pattern dialog's label of the field for a hand's empty share of its turn
+    {2944, ""},      // the pattern dialog's label of the mirrored choice
+    {2945, ""},      // the pattern dialog's label of the choice to hold 2s
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -165,7 +165,11 @@ proc showDialog {} {
     global choice objects sym hold multihand ratio
     set directory [patternDirectory]
     set choice [prefValue jugglingfile ""]
+    # -1 (or anything else but a count) is stored for an empty field: no count, shown empty.
     set objects [prefValue objects ""]
+    if {![string is digit -strict $objects]} {
+        set objects ""
+    }
     set sym [expr {[prefValue sym 0] ne "0"}]
     set hold [expr {[prefValue hold 0] ne "0"}]
     set multihand [prefValue multihand 2]
@@ -187,14 +191,14 @@ proc showDialog {} {
     label .choiceLabel -text [LT 2721] -anchor w
     entry .choice -textvariable choice -width 40
     frame .options
-    label .options.objectsLabel -text objects
+    label .options.objectsLabel -text [LT 2941]
     entry .options.objects -textvariable objects -width 4
-    label .options.handsLabel -text hands
+    label .options.handsLabel -text [LT 2942]
     entry .options.hands -textvariable multihand -width 4
-    label .options.ratioLabel -text ratio
+    label .options.ratioLabel -text [LT 2943]
     entry .options.ratio -textvariable ratio -width 6
-    checkbutton .options.sym -text sym -variable sym
-    checkbutton .options.hold -text hold -variable hold
+    checkbutton .options.sym -text [LT 2944] -variable sym
+    checkbutton .options.hold -text [LT 2945] -variable hold
     pack .options.objectsLabel .options.objects .options.handsLabel .options.hands \
         .options.ratioLabel .options.ratio .options.sym .options.hold -side left -padx 2
 

@@ -552,7 +552,7 @@ TEST_F(PatternDialogGui, TitleAndLabelsInEveryLanguage) {
   writeWholeFile("tcl/prefs.tcl", "source tcl/prefs_dialog.tcl\n"
                                   "proc texts {window file} {\n"
                                   "    foreach w [winfo children $window] {\n"
-                                  "        if {[winfo class $w] in {Label Button}} {puts $file [$w cget -text]}\n"
+                                  "        if {[winfo class $w] in {Label Button Checkbutton}} {puts $file [$w cget -text]}\n"
                                   "        texts $w $file\n"
                                   "    }\n"
                                   "}\n"
@@ -568,7 +568,7 @@ TEST_F(PatternDialogGui, TitleAndLabelsInEveryLanguage) {
     qPrefs.language = language;
     std::string title = utf8FromLatin1(localTextLine(2722));
     std::vector<std::string> texts;
-    for (int n : {2721, 20, 70}) texts.push_back(utf8FromLatin1(localTextLine(n)));
+    for (int n : {2721, 20, 70, 2941, 2942, 2943, 2944, 2945}) texts.push_back(utf8FromLatin1(localTextLine(n)));
     ASSERT_EQ(answerDialog("m/3ball_cascade"), 0) << languageNames[language];
     std::string shown = readWholeFile("shown.txt");
     EXPECT_EQ(shown.substr(0, shown.find('\n')), title) << languageNames[language];
@@ -577,6 +577,28 @@ TEST_F(PatternDialogGui, TitleAndLabelsInEveryLanguage) {
                                                                    << ":\n" << shown;
   }
   qPrefs.language = ENGLISH;
+}
+
+// The objects field shows the stored count, and nothing when none is stored: OK with the field
+// empty stores "none" (-1), which the next dialog shows empty again, not as -1.
+TEST_F(PatternDialogGui, ObjectsFieldShowsNoCountAsEmpty) {
+  writeWholeFile("tcl/prefs.tcl", "source tcl/prefs_dialog.tcl\n"
+                                  "after 10 {\n"
+                                  "    set file [open shown.txt a]\n"
+                                  "    puts $file <[.options.objects get]>\n"
+                                  "    close $file\n"
+                                  "    set choice m/3ball_cascade\n"
+                                  "    chooseFromDialog\n"
+                                  "}\n");
+  const struct {
+    const char *stored, *shown;
+  } cases[] = {{"", "<>"}, {"-1", "<>"}, {"5", "<5>"}, {"0", "<0>"}};
+  for (const auto &c : cases) {
+    ASSERT_EQ(writePreferenceSettings({{"objects", c.stored}}), PREFS_WRITTEN);
+    fs::remove("shown.txt");
+    for (int time = 0; time < 2; time++) ASSERT_EQ(answerDialog("m/3ball_cascade"), 0) << c.stored;
+    EXPECT_EQ(readWholeFile("shown.txt"), std::string(c.shown) + "\n" + c.shown + "\n") << c.stored;
+  }
 }
 
 TEST_F(PatternDialogGui, NamedFileIsAnnouncedWithoutTheDialog) {
