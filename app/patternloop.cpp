@@ -16,6 +16,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/Tcl.h"
 #include "app/framestep.h"
@@ -105,6 +108,27 @@ static bool converterListMode() { return qPrefs.current == 2 && patternStepped &
 static int showPatternDialog() {
   std::string request = formatText("Quoit %s\nNO\n\n%d\n%d\n", quoitVersion, qPrefs.q2_at, patternLoadCounter);
   return InvokeTclCmd(PATTERN_DIALOG_SCRIPT, request.c_str(), 0, nullptr);
+}
+
+// The pattern dialog answers its choice and options as preference lines; they hold for this run
+// whether or not the preferences file could keep them. Only the dialog's own keys are taken, each
+// once: an answer with anything else is no answer of the dialog, and nothing is chosen. Read at
+// once: any message after the dialog reuses the exchange file.
+static std::vector<std::string> patternDialogAnswer() {
+  static const char *const keys[] = {"jugglingfile", "objects", "sym", "hold", "multihand", "fre_ratio"};
+  std::vector<std::string> lines;
+  if (!readTclPassingLines(lines)) return {};
+  std::set<std::string> seen;
+  for (const std::string &line : lines) {
+    if (line.empty()) continue;
+    std::string key = line.substr(0, line.find('='));
+    bool known = std::any_of(std::begin(keys), std::end(keys), [&](const char *k) { return key == k; });
+    if (key == line || !known || !seen.insert(key).second) {
+      qMsg(QMSG_DEBUG, "the pattern dialog's answer holds the line '%s': not taken\n", line.c_str());
+      return {};
+    }
+  }
+  return lines;
 }
 
 // In converter-list mode the dialog names the siteswap of the current list line; otherwise it
@@ -364,8 +388,10 @@ static int patternDialogLoop(int action, int *dialog) {
       int code = showPatternDialog();
       *dialog = 0;
       if (code != 0) return LOAD_DIALOG_FAILED;
-      currentPatternFile.clear();  // an answer the file could not hold is no choice
+      std::vector<std::string> answer = patternDialogAnswer();
       readPreferences(1);
+      currentPatternFile.clear();  // only the dialog's answer chooses
+      for (const std::string &line : answer) scanPreferenceLine(line.c_str());
       if (currentPatternFile.empty()) return LOAD_NOTHING_CHOSEN;
     }
     currentPatternFile = typedFileName(currentPatternFile);

@@ -268,6 +268,10 @@ int readTclPassing(char *answer) {
   return 0;
 }
 
+bool readTclPassingLines(std::vector<std::string> &lines) {
+  return readRegularLines(TCL_PASSING_FILE, lines, MAX_TEXT_FILE_SIZE);
+}
+
 void reportTclError(Tcl_Interp *interp, int code) {
   if (!interp || code == 0) return;
   const char *result = Tcl_GetStringResult(interp);

@@ -1,6 +1,7 @@
 // Messages and Tcl dialogs: qMsg, the exchange file and the dialog interpreters.
 #pragma once
 #include <string>
+#include <vector>
 
 enum {
   QMSG_DEBUG = 5,
@@ -59,6 +60,8 @@ bool showsNothing(Tcl_Interp *interp);
 int InvokeTclCmd(const char *script, const char *request, int flags, char *answer);
 int writeTclPassing(const char *text);
 int readTclPassing(char *answer);
+// Every line of an answer of many lines, read with the bound of a text file; false when unread.
+bool readTclPassingLines(std::vector<std::string> &lines);
 Tcl_Interp *createTclInterp();
 // Tk's reason when it last failed to start in the calling thread (no display, say).
 const std::string &tkStartFailure();

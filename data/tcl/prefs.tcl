@@ -1,9 +1,10 @@
 # The pattern dialog. Requests, one item a line:
 #   "Quoit V14.8", "NO", "", the converter-list line, the pattern load counter
 #       show the dialog: the pattern directory to pick a file from, a field for a file name or a
-#       siteswap, and a few converter options; the choices go into the preferences file
-#       (jugglingfile= and the option keys), an empty jugglingfile= when the dialog is cancelled;
-#       a choice with a line end is refused and the dialog stays;
+#       siteswap, and a few converter options; the answer is the choices as preference lines
+#       (jugglingfile= and the option keys), an empty jugglingfile= when the dialog is cancelled
+#       or closed; they are stored in the preferences file too, when it can keep them, but the
+#       answer holds either way; a choice with a line end is refused and the dialog stays;
 #   "Quoit V14.8", a name, the name again, the converter-list line, 0
 #       answer the siteswap of that line of the converter list q2.out (the name when the list
 #       has no such line);
@@ -62,9 +63,10 @@ proc prefValue {key default} {
 # the lines of those keys and keeps the others, writing through a temporary file that keeps the
 # mode and a link; it reports a failure, and the dialog goes on. A file that cannot be read is
 # never replaced. Gives 0 when the program refused the settings, because a key or value holds a
-# line end that would add lines of its own to the file.
+# line end that would add lines of its own to the file (or to the answer): the program refuses
+# such settings before it reads the file.
 proc writePrefs {settings} {
-    if {[catch {readPrefsLines}]} {
+    if {[catch {readPrefsLines}] && ![regexp {[\r\n]} $settings]} {
         return 1
     }
     return [expr {[qWritePrefs $settings] ne "refused"}]
@@ -111,12 +113,15 @@ proc patternFiles {directory} {
     return [lsort -dictionary $names]
 }
 
-# The choice ends the dialog: the pattern (empty when cancelled) and the option settings. A
-# choice the preferences cannot hold is refused with a message: it gives 0 and the dialog stays.
+# The choice ends the dialog: the pattern (empty when cancelled) and the option settings, which
+# are the answer. A choice the preferences cannot hold is refused with a message: it gives 0 and
+# the dialog stays.
 proc choose {choice settings} {
-    if {![writePrefs [dict merge $settings [dict create jugglingfile [string trim $choice]]]]} {
+    set answer [dict merge $settings [dict create jugglingfile [string trim $choice]]]
+    if {![writePrefs $answer]} {
         return 0
     }
+    qWriteAnswer [join [lmap {key value} $answer {string cat $key = $value}] \n]
     destroy .
     return 1
 }

@@ -684,6 +684,50 @@ TEST_F(PatternDialogGui, PreferencesThatCannotBeReadOrWrittenStay) {
   EXPECT_NE(err.find("Cannot write the file quoit.prefsV9"), std::string::npos) << err;
 }
 
+// The user's answer is what loads, whether or not the preferences file can keep it: one that
+// cannot be written (read-only, with or without a pattern named in it) or read is said, and the
+// dialog's choice and options still hold for this run.
+TEST_F(PatternDialogGui, AnswerHoldsWhenThePreferencesCannotKeepIt) {
+  std::string prefs = readWholeFile("quoit.prefsV9");
+  std::string large = "QuoitPrefsV9\njugglingfile=m/5ball_cascade\n";
+  while (large.size() <= (1u << 20)) large += "!" + std::string(999, 'x') + "\n";
+  const struct {
+    const char *what, *answer, *loaded;
+    std::string text;
+    bool readOnly;
+    const char *said;
+  } cases[] = {
+      {"read-only, naming another pattern", "m/3ball_cascade", "m/3ball_cascade",
+       prefs + "jugglingfile=m/5ball_cascade\n", true, "Cannot write the file quoit.prefsV9: Permission denied"},
+      {"read-only, naming none", "m/3ball_cascade", "m/3ball_cascade", prefs, true,
+       "Cannot write the file quoit.prefsV9: Permission denied"},
+      {"read-only, a siteswap with options", "531|multihand=4|sym=1", SITESWAP_FILE,
+       prefs + "jugglingfile=m/5ball_cascade\nmultihand=2\n", true, "Cannot write the file quoit.prefsV9: Permission denied"},
+      {"too large to read", "m/3ball_cascade", "m/3ball_cascade", large, false,
+       "Cannot read the file quoit.prefsV9: too large"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("quoit.prefsV9");
+    writeWholeFile("quoit.prefsV9", c.text);
+    if (c.readOnly) chmod("quoit.prefsV9", 0444);
+    qPrefs.multihand = 2;
+    qPrefs.sym = 0;
+    testing::internal::CaptureStderr();
+    int loaded = answerDialog(c.answer);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, 0) << err;
+    EXPECT_EQ(currentPatternFile, c.loaded);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(readWholeFile("quoit.prefsV9"), c.text);
+    if (currentPatternFile == SITESWAP_FILE) {
+      EXPECT_EQ(qPrefs.multihand, 4);
+      EXPECT_EQ(qPrefs.sym, 1);
+    }
+    chmod("quoit.prefsV9", 0644);
+  }
+}
+
 // A chosen file or a typed answer with a line end would add lines to the preferences file, which
 // every later start reads: it is refused with a message and the choice is cancelled.
 TEST_F(PatternDialogGui, LineEndInAnAnswerIsRefused) {
