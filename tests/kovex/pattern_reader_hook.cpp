@@ -91,3 +91,16 @@ bool handHoldsOf(const std::string &path, HandHolds *holds, std::string *why) {
   }
   return true;
 }
+
+bool flightTurnsOf(const std::string &path, std::vector<FlightTurn> *flights, std::string *why) {
+  int objects = 0, count = 0;
+  if (!loadWithQuoitPatternReader(path, &objects, &count, why)) return false;
+  for (int o = 0; o < objekte; o++)
+    for (int s = 0; s <= paraz[o]; s++) {
+      const Flugbahn &f = flugbahn[o][s];
+      if (f.haltehand != -1 || f.t_from < 0 || f.t_from >= t_zyklus) continue;
+      double time = f.t_to - f.t_from;
+      flights->push_back({f.taktbis - f.taktvon + 1, time, std::fabs(f.Wp[0] * time)});
+    }
+  return true;
+}

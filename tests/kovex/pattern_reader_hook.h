@@ -26,3 +26,11 @@ struct HandHolds {
   double overlap = 0;
 };
 bool handHoldsOf(const std::string &path, HandHolds *holds, std::string *why);
+
+// The flights of the loaded file, one cycle: the throw's value in takts, the flight's time
+// (seconds) and how far the object turns in it (radians, without sign).
+struct FlightTurn {
+  int value;
+  double time, turn;
+};
+bool flightTurnsOf(const std::string &path, std::vector<FlightTurn> *flights, std::string *why);
