@@ -320,6 +320,25 @@ double figureShare(const Camera &c, const Spot &s) {
 // The camera's eye.
 double eyeHeight(const Camera &c) { return c.look[2] + c.distance * std::cos(c.elevation); }
 
+// The camera at the lowest of the look-at heights from which it comes closest. Each point's
+// distance grows linearly with the height away from the height that suits it best, so the largest
+// of them falls and then rises: the first height from which the next one is no closer is it.
+Camera closestLook(const std::vector<Point> &points, const Camera &c, const std::vector<double> &heights) {
+  auto at = [&](size_t i) {
+    Camera camera = c;
+    camera.look[2] = heights[i];
+    camera.distance = framingDistance(points, camera);
+    return camera;
+  };
+  size_t low = 0, high = heights.size() - 1;
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    if (at(middle + 1).distance < at(middle).distance) low = middle + 1;
+    else high = middle;
+  }
+  return at(low);
+}
+
 // A camera in front of a solo juggler. A high throw leaves a figure framed from afar small, so the
 // camera looks up at it from lower down, with a wider lens if need be, until the figure fills
 // FIGURE_SHARE of the window: the narrowest lens that does, with the view nearest to level and an
@@ -329,18 +348,14 @@ Camera soloCamera(const Spot &s, double top) {
   double h = s.heading * PI / 180;
   Camera best{h, LEVEL_VIEW, ZOOM, {s.x - BODY_BACK / 2 * std::cos(h), s.y - BODY_BACK / 2 * std::sin(h), top / 2}, 0};
   double bestShare = -1;
+  std::vector<double> heights;
+  for (double z = 0.5; z <= top; z += 0.05) heights.push_back(z);
   for (double zoom = ZOOM; zoom >= WIDE_ZOOM; zoom -= 10)
     for (int step = 0; step <= 120; step++) {
       Camera c = best;
       c.zoom = zoom;
       c.elevation = LEVEL_VIEW + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 0.01;
-      c.distance = 1e9;
-      for (double z = 0.5; z <= top; z += 0.05) {
-        Camera at = c;
-        at.look[2] = z;
-        at.distance = framingDistance(points, at);
-        if (at.distance < c.distance) c = at;
-      }
+      c = closestLook(points, c, heights);
       double share = figureShare(c, s);
       if (eyeHeight(c) < EYE_HEIGHT) continue;
       if (share >= FIGURE_SHARE) return c;
