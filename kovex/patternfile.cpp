@@ -8,6 +8,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "core/figuregeometry.h"
+
 namespace {
 
 const char *const OBJECT_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -227,12 +229,11 @@ void centreOf(const std::vector<Spot> &spots, double centre[2]) {
   }
 }
 
-// The renderer's view opens 0.15 m up and down at its near plane, which lies zoom millimetres
-// ahead of the eye; the default window is 640 x 480. A little room is left at the edges.
-const double ZOOM = 300, WIDE_ZOOM = 100, ROOM = 0.95, ASPECT = 640.0 / 480;
-const double BODY_BACK = 0.4;    // a figure's body stands this far behind its spot, where its hands juggle
+// The window's view at the zooms kovex chooses, in the window of the shipped preferences; a
+// little room is left at the edges.
+const double ZOOM = 300, WIDE_ZOOM = 100, ROOM = 0.95;
+const double ASPECT = frustumHalfWidth(DEFAULT_WINDOW_WIDTH, DEFAULT_WINDOW_HEIGHT) / FRUSTUM_HALF_HEIGHT;
 const double BODY_WIDTH = 0.3;   // half the width of a figure's body
-const double HEAD_HEIGHT = 1.8;  // top of a figure's head
 const double LEVEL_VIEW = 1.45;  // a solo camera looks a little down when the pattern lets it
 const double FIGURE_SHARE = 0.35; // share of the window's height a solo figure should fill at least
 const double EYE_HEIGHT = 1.0;    // a solo camera looking up stays at least this high
@@ -260,8 +261,8 @@ std::vector<Point> framedPoints(const std::vector<Spot> &spots, double top) {
     };
     for (double a : {-1.0, 1.0})
       for (double b : {-1.0, 1.0}) {
-        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, 0);
-        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, FIGURE_HEIGHT);
+        at(-FIGURE_BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, 0);
+        at(-FIGURE_BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, FIGURE_HEIGHT);
         at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT - PROP_LENGTH);
         at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT + PROP_LENGTH);
         at(a * HAND_DEPTH, b * APEX_WIDTH, top);
@@ -288,7 +289,7 @@ void cameraAxes(const Camera &c, double forward[3], double side[3], double up[3]
 double framingDistance(const std::vector<Point> &points, const Camera &c) {
   double forward[3], side[3], up[3];
   cameraAxes(c, forward, side, up);
-  double slopeUp = 150 / c.zoom * ROOM, slopeSide = slopeUp * ASPECT;
+  double slopeUp = FRUSTUM_HALF_HEIGHT / frustumNearPlane(c.zoom) * ROOM, slopeSide = slopeUp * ASPECT;
   double distance = 0.5;
   for (const Point &point : points) {
     double q[3] = {point.p[0] - c.look[0], point.p[1] - c.look[1], point.p[2] - c.look[2]};
@@ -307,13 +308,13 @@ double windowHeight(const Camera &c, const double point[3]) {
   double q[3];
   for (int i = 0; i < 3; i++) q[i] = point[i] - (c.look[i] - c.distance * forward[i]);
   double depth = q[0] * forward[0] + q[1] * forward[1] + q[2] * forward[2];
-  return (q[0] * up[0] + q[1] * up[1] + q[2] * up[2]) / depth * c.zoom / 150;
+  return (q[0] * up[0] + q[1] * up[1] + q[2] * up[2]) / depth * frustumNearPlane(c.zoom) / FRUSTUM_HALF_HEIGHT;
 }
 
 // Share of the window's height that the figure at the spot fills, feet to head.
 double figureShare(const Camera &c, const Spot &s) {
-  double h = s.heading * PI / 180, x = s.x - BODY_BACK * std::cos(h), y = s.y - BODY_BACK * std::sin(h);
-  double feet[3] = {x, y, 0}, head[3] = {x, y, HEAD_HEIGHT};
+  double h = s.heading * PI / 180, x = s.x - FIGURE_BODY_BACK * std::cos(h), y = s.y - FIGURE_BODY_BACK * std::sin(h);
+  double feet[3] = {x, y, 0}, head[3] = {x, y, FIGURE_HEAD_TOP};
   return (windowHeight(c, head) - windowHeight(c, feet)) / 2;
 }
 
@@ -346,7 +347,7 @@ Camera closestLook(const std::vector<Point> &points, const Camera &c, const std:
 Camera soloCamera(const Spot &s, double top) {
   std::vector<Point> points = framedPoints({s}, top);
   double h = s.heading * PI / 180;
-  Camera best{h, LEVEL_VIEW, ZOOM, {s.x - BODY_BACK / 2 * std::cos(h), s.y - BODY_BACK / 2 * std::sin(h), top / 2}, 0};
+  Camera best{h, LEVEL_VIEW, ZOOM, {s.x - FIGURE_BODY_BACK / 2 * std::cos(h), s.y - FIGURE_BODY_BACK / 2 * std::sin(h), top / 2}, 0};
   double bestShare = -1;
   std::vector<double> heights;
   for (double z = 0.5; z <= top; z += 0.05) heights.push_back(z);
