@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
+
+#include "core/figuregeometry.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ const size_t MAX_CELL = 15;  // characters the pattern reader keeps of one cell
 const size_t MAX_LINE = 99;  // characters of a body line the pattern reader looks at
 const int MAX_HANDS = 40;    // real and virtual hands of the pattern reader
 const size_t MAX_TAG = 250;  // longest siteswap tag the pattern reader keeps
+const long READER_MAX_TAKTS = 999;  // body lines the pattern reader takes
 
 struct Instance {
   int beat, juggler, hand, value, toJuggler, toHand;
@@ -27,17 +31,21 @@ bool linkThrows(std::vector<Instance> &all, int takts, int jugglers, std::string
   auto slot = [&](int beat, int j, int h) { return ((size_t)beat * jugglers + j) * 2 + h; };
   std::vector<std::vector<int>> thrownAt((size_t)takts * jugglers * 2);
   for (size_t i = 0; i < all.size(); i++) thrownAt[slot(all[i].beat, all[i].juggler, all[i].hand)].push_back((int)i);
+  // Objects that land together are thrown on in the order they were thrown: those thrown in the
+  // body before (the ones that cross its end) first, so every round of the body joins alike.
   std::vector<size_t> arrived(thrownAt.size(), 0);
-  for (Instance &t : all) {
-    int landing = t.beat + t.value;
-    size_t s = slot(landing % takts, t.toJuggler, t.toHand);
-    if (arrived[s] >= thrownAt[s].size()) {
-      *error = "the throws do not fit together";
-      return false;
+  for (bool crossing : {true, false})
+    for (Instance &t : all) {
+      int landing = t.beat + t.value;
+      if ((landing >= takts) != crossing) continue;
+      size_t s = slot(landing % takts, t.toJuggler, t.toHand);
+      if (arrived[s] >= thrownAt[s].size()) {
+        *error = "the throws do not fit together";
+        return false;
+      }
+      t.next = thrownAt[s][arrived[s]++];
+      t.crosses = crossing;
     }
-    t.next = thrownAt[s][arrived[s]++];
-    t.crosses = landing >= takts;
-  }
   return true;
 }
 
@@ -141,8 +149,13 @@ bool headerHasEntry(const std::string &header, const char *letters) {
 double tidy(double v) { return std::fabs(v) < 0.005 ? 0.0 : v; }
 
 const double PI = 3.14159265358979323846;
-const double BEAT = 0.25;          // dt of the files kovex writes, seconds
-const double READER_DWELL = 1.2;   // the pattern reader's dwell when the file sets none
+// kovex's timing: a beat of 0.3 s and a dwell of one beat, so a 3 flies 0.6 s, long enough for a
+// club to turn once (the pattern reader gives a flight one turn per whole 0.45 s), and a pass
+// between jugglers 2.6 m apart is thrown slowly enough that the hand winds up for it in front of
+// the body, as in the sample passing patterns.
+const double BEAT = 0.3;    // dt of the files kovex writes, seconds
+const double DWELL = 1.0;   // l of the files kovex writes unless -r gives the share
+const double MIN_FLIGHT = 0.15;  // the shortest flight a person throws, seconds
 const double GRAVITY = 9.81;
 const double HAND_HEIGHT = 1.0;    // the hands throw and catch this high above the juggler's feet
 const double FIGURE_HEIGHT = 1.9;  // a juggler figure with its raised hands
@@ -180,20 +193,23 @@ int handTurn(const Siteswap &p) { return p.sync || p.passing ? 2 : 2 * p.juggler
 // The reader holds an object (2 l - 1) takts before each throw, so a hand whose turn is m takts
 // is empty for the share r of it with l = (m (1 - r) + 1) / 2.
 double dwellOf(const Siteswap &p, const PatternFileOptions &options) {
-  if (!dwellGiven(options)) return READER_DWELL;
+  if (!dwellGiven(options)) return DWELL;
   return (handTurn(p) * (1 - options.freeRatio) + 1) / 2;
 }
 
-// A throw of v takts flies v - 2 l + 1 takts: the lowest throw must still leave the hand. A 1 is
-// handed over, not thrown, and so is a 2 shown held.
+// A throw of v takts flies v - 2 l + 1 takts: the lowest throw must still leave the hand, and fly
+// at least MIN_FLIGHT. A 1 is handed over, not thrown, and so is a 2 shown held. kovex's own dwell
+// leaves every throw a beat at least.
 bool dwellLeavesFlights(const Siteswap &p, const PatternFileOptions &options, std::string *error) {
   if (!dwellGiven(options)) return true;
   int lowest = 0;
   for (const SiteswapThrow &t : p.throws)
     if (t.value > (options.holds ? 2 : 1) && (lowest == 0 || t.value < lowest)) lowest = t.value;
-  if (lowest == 0 || lowest - 2 * dwellOf(p, options) + 1 > 0) return true;
-  *error = format("a hand empty for %.2f of its turn of %d beats holds its %d throws longer than they last",
-                  options.freeRatio, handTurn(p), lowest);
+  double flight = (lowest - 2 * dwellOf(p, options) + 1) * BEAT;
+  if (lowest == 0 || flight >= MIN_FLIGHT - 1e-9) return true;
+  *error = format("a hand empty for %g of its turn of %d beats ", options.freeRatio, handTurn(p));
+  if (flight <= 0) *error += format("holds its %d throws longer than they last", lowest);
+  else *error += format("throws its %d throws for %.3f s, less than the %.2f s a person's quickest throw flies", lowest, flight, MIN_FLIGHT);
   return false;
 }
 
@@ -213,12 +229,11 @@ void centreOf(const std::vector<Spot> &spots, double centre[2]) {
   }
 }
 
-// The renderer's view opens 0.15 m up and down at its near plane, which lies zoom millimetres
-// ahead of the eye; the default window is 640 x 480. A little room is left at the edges.
-const double ZOOM = 300, WIDE_ZOOM = 100, ROOM = 0.95, ASPECT = 640.0 / 480;
-const double BODY_BACK = 0.4;    // a figure's body stands this far behind its spot, where its hands juggle
+// The window's view at the zooms kovex chooses, in the window of the shipped preferences; a
+// little room is left at the edges.
+const double ZOOM = 300, WIDE_ZOOM = 100, ROOM = 0.95;
+const double ASPECT = frustumHalfWidth(DEFAULT_WINDOW_WIDTH, DEFAULT_WINDOW_HEIGHT) / FRUSTUM_HALF_HEIGHT;
 const double BODY_WIDTH = 0.3;   // half the width of a figure's body
-const double HEAD_HEIGHT = 1.8;  // top of a figure's head
 const double LEVEL_VIEW = 1.45;  // a solo camera looks a little down when the pattern lets it
 const double FIGURE_SHARE = 0.35; // share of the window's height a solo figure should fill at least
 const double EYE_HEIGHT = 1.0;    // a solo camera looking up stays at least this high
@@ -246,8 +261,8 @@ std::vector<Point> framedPoints(const std::vector<Spot> &spots, double top) {
     };
     for (double a : {-1.0, 1.0})
       for (double b : {-1.0, 1.0}) {
-        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, 0);
-        at(-BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, FIGURE_HEIGHT);
+        at(-FIGURE_BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, 0);
+        at(-FIGURE_BODY_BACK + a * BODY_WIDTH, b * BODY_WIDTH, FIGURE_HEIGHT);
         at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT - PROP_LENGTH);
         at(a * HAND_DEPTH, b * REACH, HAND_HEIGHT + PROP_LENGTH);
         at(a * HAND_DEPTH, b * APEX_WIDTH, top);
@@ -274,7 +289,7 @@ void cameraAxes(const Camera &c, double forward[3], double side[3], double up[3]
 double framingDistance(const std::vector<Point> &points, const Camera &c) {
   double forward[3], side[3], up[3];
   cameraAxes(c, forward, side, up);
-  double slopeUp = 150 / c.zoom * ROOM, slopeSide = slopeUp * ASPECT;
+  double slopeUp = FRUSTUM_HALF_HEIGHT / frustumNearPlane(c.zoom) * ROOM, slopeSide = slopeUp * ASPECT;
   double distance = 0.5;
   for (const Point &point : points) {
     double q[3] = {point.p[0] - c.look[0], point.p[1] - c.look[1], point.p[2] - c.look[2]};
@@ -293,18 +308,37 @@ double windowHeight(const Camera &c, const double point[3]) {
   double q[3];
   for (int i = 0; i < 3; i++) q[i] = point[i] - (c.look[i] - c.distance * forward[i]);
   double depth = q[0] * forward[0] + q[1] * forward[1] + q[2] * forward[2];
-  return (q[0] * up[0] + q[1] * up[1] + q[2] * up[2]) / depth * c.zoom / 150;
+  return (q[0] * up[0] + q[1] * up[1] + q[2] * up[2]) / depth * frustumNearPlane(c.zoom) / FRUSTUM_HALF_HEIGHT;
 }
 
 // Share of the window's height that the figure at the spot fills, feet to head.
 double figureShare(const Camera &c, const Spot &s) {
-  double h = s.heading * PI / 180, x = s.x - BODY_BACK * std::cos(h), y = s.y - BODY_BACK * std::sin(h);
-  double feet[3] = {x, y, 0}, head[3] = {x, y, HEAD_HEIGHT};
+  double h = s.heading * PI / 180, x = s.x - FIGURE_BODY_BACK * std::cos(h), y = s.y - FIGURE_BODY_BACK * std::sin(h);
+  double feet[3] = {x, y, 0}, head[3] = {x, y, FIGURE_HEAD_TOP};
   return (windowHeight(c, head) - windowHeight(c, feet)) / 2;
 }
 
 // The camera's eye.
 double eyeHeight(const Camera &c) { return c.look[2] + c.distance * std::cos(c.elevation); }
+
+// The camera at the lowest of the look-at heights from which it comes closest. Each point's
+// distance grows linearly with the height away from the height that suits it best, so the largest
+// of them falls and then rises: the first height from which the next one is no closer is it.
+Camera closestLook(const std::vector<Point> &points, const Camera &c, const std::vector<double> &heights) {
+  auto at = [&](size_t i) {
+    Camera camera = c;
+    camera.look[2] = heights[i];
+    camera.distance = framingDistance(points, camera);
+    return camera;
+  };
+  size_t low = 0, high = heights.size() - 1;
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    if (at(middle + 1).distance < at(middle).distance) low = middle + 1;
+    else high = middle;
+  }
+  return at(low);
+}
 
 // A camera in front of a solo juggler. A high throw leaves a figure framed from afar small, so the
 // camera looks up at it from lower down, with a wider lens if need be, until the figure fills
@@ -313,20 +347,16 @@ double eyeHeight(const Camera &c) { return c.look[2] + c.distance * std::cos(c.e
 Camera soloCamera(const Spot &s, double top) {
   std::vector<Point> points = framedPoints({s}, top);
   double h = s.heading * PI / 180;
-  Camera best{h, LEVEL_VIEW, ZOOM, {s.x - BODY_BACK / 2 * std::cos(h), s.y - BODY_BACK / 2 * std::sin(h), top / 2}, 0};
+  Camera best{h, LEVEL_VIEW, ZOOM, {s.x - FIGURE_BODY_BACK / 2 * std::cos(h), s.y - FIGURE_BODY_BACK / 2 * std::sin(h), top / 2}, 0};
   double bestShare = -1;
+  std::vector<double> heights;
+  for (double z = 0.5; z <= top; z += 0.05) heights.push_back(z);
   for (double zoom = ZOOM; zoom >= WIDE_ZOOM; zoom -= 10)
     for (int step = 0; step <= 120; step++) {
       Camera c = best;
       c.zoom = zoom;
       c.elevation = LEVEL_VIEW + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 0.01;
-      c.distance = 1e9;
-      for (double z = 0.5; z <= top; z += 0.05) {
-        Camera at = c;
-        at.look[2] = z;
-        at.distance = framingDistance(points, at);
-        if (at.distance < c.distance) c = at;
-      }
+      c = closestLook(points, c, heights);
       double share = figureShare(c, s);
       if (eyeHeight(c) < EYE_HEIGHT) continue;
       if (share >= FIGURE_SHARE) return c;
@@ -424,6 +454,22 @@ bool layOut(const Siteswap &p, const PatternFileOptions &options, int repeats, P
   return true;
 }
 
+// How often the objects must pass the body's end until each is back at its own letter: the order
+// of the wrap lines' permutation.
+long wrapOrder(const PatternBody &body) {
+  long order = 1;
+  for (size_t start = 0; start < body.wrapBefore.size() && order <= PATTERN_MAX_TAKTS; start++) {
+    long length = 0;
+    size_t k = start;
+    do {
+      k = body.wrapBefore.find(body.wrapAfter[k]);
+      length++;
+    } while (k != start && k != std::string::npos && length <= PATTERN_MAX_TAKTS);
+    order = std::lcm(order, length);
+  }
+  return order;
+}
+
 }  // namespace
 
 bool layOutBody(const Siteswap &p, const PatternFileOptions &options, PatternBody *body, std::string *error) {
@@ -432,12 +478,15 @@ bool layOutBody(const Siteswap &p, const PatternFileOptions &options, PatternBod
   int shortest = std::max(1, (p.maxValue + p.cycle - 1) / p.cycle);
   if (!layOut(p, options, shortest, body, error)) return false;
   if (body->wrapBefore.empty()) return true;
-  // A longer body without wrap lines wins when it needs no more lines than the wrap part adds.
-  size_t wrappedLines = body->rows.size() + 3;
-  for (int r = shortest + 1; (size_t)(r * p.cycle) <= wrappedLines; r++) {
+  // Wrap lines let the pattern reader follow an object in two chains at once, which gives a hand
+  // two holds of it: the shortest body after which every object is back at its own letter has
+  // none, when the pattern reader takes that many lines. It is at most as many times longer as
+  // the wrap lines need rounds to bring the objects back.
+  long longest = std::min((long)shortest * wrapOrder(*body), READER_MAX_TAKTS / p.cycle);
+  for (long r = shortest + 1; r <= longest; r++) {
     PatternBody plain;
     std::string ignored;
-    if (layOut(p, options, r, &plain, &ignored) && plain.wrapBefore.empty()) {
+    if (layOut(p, options, (int)r, &plain, &ignored) && plain.wrapBefore.empty()) {
       *body = plain;
       break;
     }
@@ -450,8 +499,8 @@ std::string patternFileText(const Siteswap &p, const PatternFileOptions &options
   if (tagIsKept(p.text) && p.text.size() <= MAX_TAG) file += "% " + p.text + " QuoitSiteSwap\n";
   file += format("%% converted by kovex: %d object%s, %d juggler%s\n", p.objects, p.objects == 1 ? "" : "s",
                  p.jugglers, p.jugglers == 1 ? "" : "s");
-  file += format("dt=%.2f\n", BEAT);
-  if (dwellGiven(options)) file += format("l=%.2f\n", dwellOf(p, options));
+  file += format("dt=%g\n", BEAT);
+  file += format("l=%.6g\n", dwellOf(p, options));
   if (options.objectModel > 0) file += format("a=%d\n", options.objectModel);
   file += options.headerText;
   if (!options.headerText.empty() && options.headerText.back() != '\n') file += "\n";

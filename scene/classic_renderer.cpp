@@ -80,9 +80,7 @@ int qGlClearScreen() {
 
 // A zoom of zero or below would give glFrustum a near plane it refuses, so the nearest is 1 mm.
 WindowFrustum windowFrustum(int width, int height, double zoom) {
-  int w = width * 300 / height;
-  if (w < 1) w = 1;
-  return {w * 0.001 * 0.5, (zoom > 0 ? zoom : 1) * 0.001};
+  return {frustumHalfWidth(width, height), frustumNearPlane(zoom > 0 ? zoom : 1)};
 }
 
 void qGlSetProjection(int width, int height) {

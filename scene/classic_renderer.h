@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/figuregeometry.h"
+
 // Noise generator of display mode 6: the point is (a, b); g1..g4 are squaring generators.
 struct NoiseState {
   int32_t a, b, g1, g2, g3, g4;
@@ -30,7 +32,6 @@ int qGlClearScreen();
 struct WindowFrustum {
   double halfWidth, nearPlane;
 };
-const double FRUSTUM_HALF_HEIGHT = 0.15;
 WindowFrustum windowFrustum(int width, int height, double zoom);
 void qGlSetProjection(int width, int height);
 void ModifyWorld(float extraAzimuth);

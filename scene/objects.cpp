@@ -12,6 +12,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/figuregeometry.h"
 #include "core/localtext.h"
 #include "core/native_windows.h"
 #include "core/prefs.h"
@@ -469,8 +470,8 @@ FILE *openModelFile(const std::string &name) {
 }
 
 void placeFigure(int f, double x, double y, double z, double heading, const InstanceOrigin &o) {
-  double dx = heading == 0 ? -0.4 : -0.4 * cos(heading);
-  double dy = heading == 0 ? 0 : -0.4 * sin(heading);
+  double dx = heading == 0 ? -FIGURE_BODY_BACK : -FIGURE_BODY_BACK * cos(heading);
+  double dy = heading == 0 ? 0 : -FIGURE_BODY_BACK * sin(heading);
   QuoitPosRecord &q = quoitPos[f];
   q.position[0] = x;
   q.position[1] = y;

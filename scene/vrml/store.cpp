@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/figuregeometry.h"
 #include "core/Tcl.h"
 #include "core/uistate.h"
 #include "core/userfiles.h"
@@ -306,8 +307,8 @@ static int undoLoad(const LoadMark &mark) {
 
 static void placeFigure(double x, double y, double z, double heading) {
   double a = heading / 57.29577951;
-  double dx = -0.4 * cos(a), dy = -0.4 * sin(a);
-  if (heading == 0) dx = -0.4, dy = 0;
+  double dx = -FIGURE_BODY_BACK * cos(a), dy = -FIGURE_BODY_BACK * sin(a);
+  if (heading == 0) dx = -FIGURE_BODY_BACK, dy = 0;
   if (figuresLoaded >= 0 && figuresLoaded < MAX_JUGGLERS) {
     QuoitPosRecord &pos = quoitPos[figuresLoaded];
     const double position[3] = {x, y, z}, reference[3] = {x + dx, y + dy, z + 1.2};

@@ -181,6 +181,63 @@ INSTANTIATE_TEST_SUITE_P(
         Valid{"3", {"-r0.000000", "-zap", "-x", "-o0"}, 1, true, {"- 3>0", "3>1 -"}}),
     [](const testing::TestParamInfo<Valid> &info) { return testName(info.index, info.param.siteswap); });
 
+// Each hold of a hand is stored once: the pattern reader leaves a hold out of the hand's path
+// when it finds it a second time, in the chain of another object (after wrap lines), and says so.
+TEST(KovexHolds, EveryHoldIsStoredOnce) {
+  struct Case {
+    const char *siteswap;
+    std::vector<std::string> options;
+  } cases[] = {{"3", {}},          {"531", {}},           {"97531", {}},         {"b1", {}},
+               {"[43]14", {}},     {"[54]24", {}},        {"(4,2x)*", {}},       {"(6x,4)(4,6x)", {}},
+               {"([44],[44])", {}}, {"<3p|3p><3|3>", {}}, {"<4p|3><2|3p>", {}},  {"<3p2|3p3|3p1>", {}},
+               {"<(4p,4)|(4p,4)>", {}}, {"531", {"-m4"}}, {"423", {"-l"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.siteswap + (c.options.empty() ? std::string() : " " + c.options[0]));
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex(c.options, c.siteswap).exitCode, 0);
+    int objects = 0, jugglers = 0;
+    std::string why;
+    testing::internal::CaptureStdout();
+    bool loaded = loadWithQuoitPatternReader(scratch.path("QuoitSiteSwap"), &objects, &jugglers, &why);
+    std::string trace = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << why;
+    EXPECT_EQ(trace.find("overlaps another one"), std::string::npos) << trace.substr(trace.find("hand "), 300);
+  }
+}
+
+// Clubs turn: kovex's timing lets every throw of a 3 or higher fly long enough for at least one
+// whole turn, which the pattern reader gives per whole 0.45 s of flight. A 4 flies 0.9 s and a 7
+// 1.8 s, exactly two and four turns: computed flight times a little short must not lose one.
+TEST(KovexTiming, ClubsThrownAsThreeOrHigherTurn) {
+  const double PI = 3.14159265358979323846;
+  struct Case {
+    const char *siteswap;
+    std::vector<std::string> options;
+  } cases[] = {{"3", {"-o10"}},       {"531", {"-o10"}},         {"<3p|3p>", {"-o10"}},
+               {"441", {"-o10"}},     {"97531", {"-o10"}},       {"<3p|3p><3|3>", {"-o10"}},
+               {"(4,4)", {"-o10"}},   {"531", {"-o10", "-m4"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.siteswap + (c.options.size() > 1 ? " " + c.options[1] : std::string()));
+    Scratch scratch;
+    ASSERT_EQ(scratch.kovex(c.options, c.siteswap).exitCode, 0);
+    std::vector<FlightTurn> flights;
+    std::string why;
+    testing::internal::CaptureStdout();
+    bool loaded = flightTurnsOf(scratch.path("QuoitSiteSwap"), &flights, &why);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << why;
+    int thrown = 0;
+    for (const FlightTurn &f : flights) {
+      if (f.value < 3) continue;
+      thrown++;
+      int turns = int(std::floor(f.turn / (2 * PI) + 1e-6));
+      EXPECT_GE(turns, 1) << "a " << f.value << " flies " << f.time << " s";
+      EXPECT_EQ(turns, int(std::floor(f.time / 0.45 + 1e-6))) << "a " << f.value << " flies " << f.time << " s";
+    }
+    EXPECT_GT(thrown, 0);
+  }
+}
+
 struct Invalid {
   std::string siteswap;
   std::vector<std::string> options;
@@ -231,7 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
         Invalid{std::string(2501, '3'), {}, "the pattern repeats only after 5002 beats, more than 5000"},
         Invalid{"[44]", {"-p11"}, "the pattern needs 44 hands with its multiplexes, more than 40"},
         // four hands in turn, each empty only 0.2 of its 4 takts: held 3.2 takts, a 3 cannot fly
-        Invalid{"531", {"-m4", "-r0.2"}, "a hand empty for 0.20 of its turn of 4 beats holds its 3 throws longer than they last"},
+        Invalid{"531", {"-m4", "-r0.2"}, "a hand empty for 0.2 of its turn of 4 beats holds its 3 throws longer than they last"},
+        // A dwell that leaves a flight shorter than a person throws: a pass of 0.06 s between
+        // jugglers 2.6 m apart; a 2 thrown, vanilla or crossing in a synchronous pattern, of 0.12 s.
+        Invalid{"3", {"-m4", "-r0.3"}, "a hand empty for 0.3 of its turn of 4 beats throws its 3 throws for 0.060 s, less than the 0.15 s"},
+        Invalid{"423", {"-r0.2"}, "a hand empty for 0.2 of its turn of 2 beats throws its 2 throws for 0.120 s"},
+        Invalid{"(4,2x)*", {"-r0.2"}, "throws its 2 throws for 0.120 s"},
+        Invalid{"<4p|3><2|3p>", {"-r0.1"}, "throws its 2 throws for 0.060 s"},
         // one bad siteswap of a list spoils the whole list
         Invalid{"441 543", {}, "543: three throws land on beat 2"}),
     [](const testing::TestParamInfo<Invalid> &info) { return testName(info.index, info.param.siteswap); });
@@ -252,9 +315,9 @@ TEST(KovexOptions, SettingsGoIntoTheHeader) {
   ASSERT_EQ(scratch.kovex({"-r0.4", "-o5"}, "3").exitCode, 0);
   std::vector<std::string> header = headerOf(scratch);
   // a hand's turn of 2 takts, empty 0.4 of it: held 1.2 takts, that is 2 l - 1
-  EXPECT_TRUE(contains(header, "l=1.10"));
+  EXPECT_TRUE(contains(header, "l=1.1"));
   EXPECT_TRUE(contains(header, "a=5"));
-  EXPECT_TRUE(contains(header, "dt=0.25"));
+  EXPECT_TRUE(contains(header, "dt=0.3"));
 }
 
 // The share of its turn in which a hand is empty, as quoit's reader lays out the holds of the
@@ -266,7 +329,10 @@ TEST(KovexOptions, EmptyShareOfTheHandsTurn) {
     double share;
   } cases[] = {{"3", {"-r0.3"}, 0.3},          {"3", {"-r0.2"}, 0.2},         {"3", {"-r0.75"}, 0.75},
                {"3", {"-r0.5", "-m4"}, 0.5},   {"534", {"-r0.6", "-m4"}, 0.6}, {"(4,4)", {"-r0.4"}, 0.4},
-               {"<3p|3p>", {"-r0.25"}, 0.25}, {"3", {"-r0.6", "-p3"}, 0.6}};
+               {"<3p|3p>", {"-r0.25"}, 0.25}, {"3", {"-r0.6", "-p3"}, 0.6},  {"3", {"-r0.125"}, 0.125},
+               {"3", {"-r0.001"}, 0.001},
+               // a 1 is handed over 0.2 beat before and after its beats, whatever the ratio
+               {"531", {"-r0.3"}, 0.43333}};
   for (const Case &c : cases) {
     Scratch scratch;
     ASSERT_EQ(scratch.kovex(c.options, c.siteswap).exitCode, 0) << c.siteswap;
@@ -274,7 +340,7 @@ TEST(KovexOptions, EmptyShareOfTheHandsTurn) {
     std::string why;
     ASSERT_TRUE(handHoldsOf(scratch.path("QuoitSiteSwap"), &holds, &why)) << c.siteswap << " " << c.options[0] << ": " << why;
     ASSERT_FALSE(holds.emptyShare.empty());
-    for (double share : holds.emptyShare) EXPECT_NEAR(share, c.share, 0.01) << c.siteswap << " " << c.options[0];
+    for (double share : holds.emptyShare) EXPECT_NEAR(share, c.share, 1e-4) << c.siteswap << " " << c.options[0];
     EXPECT_LT(holds.overlap, 1e-6) << c.siteswap << " " << c.options[0];
   }
 }
@@ -475,6 +541,12 @@ TEST(KovexOptions, HelpListsTheOptions) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char *option : {"-r", "-H", "-S", "-o", "-s", "-m", "-p", "-l", "-q"})
     EXPECT_NE(r.output.find(std::string("  ") + option), std::string::npos) << option;
+  // the bound on flights and what -r does with 1s, as the tests of the empty share above find it
+  std::string text;
+  for (char c : r.output) text += c == '\n' ? ' ' : c;
+  text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }), text.end());
+  EXPECT_NE(text.find("less than 0.15 s in the air"), std::string::npos) << r.output;
+  EXPECT_NE(text.find("531 at -r0.3 is empty 0.43 of its turn"), std::string::npos) << r.output;
 }
 
 TEST(KovexList, SeveralSiteswapsGoIntoTheList) {

@@ -1,8 +1,9 @@
 // Where the juggler figures stand against the props and hands of their patterns, in both modes, as
-// the figures' own models draw them: over a whole cycle of every sample, a passing siteswap and a
-// pattern with a throw behind the back, no prop's centre lies inside a juggler's torso or head, a
-// prop held in the plane the hands juggle in stays a forearm's length in front of the chest, and a
-// VRML arm whose hand hangs below its shoulder bends its elbow down and not out behind the back.
+// the figures' own models draw them: over a whole cycle of every sample, passing siteswaps as kovex
+// converts them and a pattern with a throw behind the back, no prop's centre lies inside a
+// juggler's torso or head, a prop held in the plane the hands juggle in stays a forearm's length in
+// front of the chest, and a VRML arm whose hand hangs below its shoulder bends its elbow down and
+// not out behind the back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,9 +81,14 @@ std::vector<Pattern> patterns() {
   for (const auto &entry : std::filesystem::directory_iterator(QUOIT_SOURCE_DIR "/data/m"))
     list.push_back({entry.path().filename().string(), entry.path().string()});
   std::sort(list.begin(), list.end(), [](const Pattern &a, const Pattern &b) { return a.name < b.name; });
-  std::string why, passing = convertSiteswap("<3p|3p><3|3>", &why);
-  EXPECT_NE(passing, "") << why;
-  list.push_back({"passing siteswap", writeTempPattern("stance_passing", passing)});
+  // Passing siteswaps as kovex converts them: two-count, solids, a three-count with a self 4, and
+  // three jugglers.
+  int n = 0;
+  for (const char *siteswap : {"<3p|3p><3|3>", "<3p|3p>", "<4p 3|3 4p>", "<3p2|3p3|3p1>"}) {
+    std::string why, passing = convertSiteswap(siteswap, &why);
+    EXPECT_NE(passing, "") << why;
+    list.push_back({siteswap, writeTempPattern("stance_passing" + std::to_string(n++), passing)});
+  }
   list.push_back({"behind the back", writeTempPattern("stance_behind", BEHIND_THE_BACK_CASCADE)});
   return list;
 }
@@ -134,7 +140,7 @@ TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
           ASSERT_FALSE(bodies.back().torso.empty()) << "juggler " << j;
           ASSERT_FALSE(bodies.back().head.empty()) << "juggler " << j;
         }
-        int held = 0;
+        int held = 0, windUps = 0;
         for (int m = 0; m < MOMENTS; m++) {
           double t = t_zyklus * (m + 0.5) / MOMENTS;
           for (int o = 0; o < objekte; o++) {
@@ -146,7 +152,12 @@ TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
                   << "prop " << o << " at t " << t << " inside juggler " << j << " at " << local[0] << " " << local[1]
                   << " " << local[2];
             }
-            if (!heldInHandPlane(s) || windsUpForAPass(o, s)) continue;
+            if (!heldInHandPlane(s)) continue;
+            // In a pattern of passes alone every hold winds up for a pass.
+            if (windsUpForAPass(o, s)) {
+              windUps++;
+              continue;
+            }
             held++;
             double into = t - s.t_from, grip[3];
             if (into < 0) into += t_zyklus;
@@ -157,7 +168,7 @@ TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
             EXPECT_LE(ahead, 0.45 + scatter) << "prop " << o << " held at t " << t;
           }
         }
-        EXPECT_GT(held, 0) << held;
+        EXPECT_GT(held + windUps, 0);
         freePatternData();
       }
     }
