@@ -265,5 +265,21 @@ const LocalTextUse localTextUses[] = {
     {2741, "sl"},    // a file larger than its bound, not read
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
+    {2900, "sds"},   // a list's line that is not understood and left out, with its number and text
+    {2901, "ss"},    // a shirt list that cannot be read and the reason
+    {2902, "s"},     // a PPM image whose maximum value is not 255
+    {2903, "s"},     // an image file shorter than its size
+    {2904, "s"},     // a file that is not a PNG image
+    {2905, "s"},     // a damaged PNG image
+    {2906, "sd"},    // an image with a channel count that cannot be used
+    {2907, "ss"},    // an image that GLU cannot make into a texture, and its reason
+    {2908, "sd"},    // an image name that is too long, and the limit
+    {2909, "sd"},    // an image left out of the full texture table, and its size
+    {2910, "ss"},    // why an image cannot be used, and the model drawn without it
+    {2911, "s"},     // why a background tile cannot be used
+    {2912, "s"},     // why the stand-in texture cannot be used
+    {2913, "ss"},    // why a shirt image cannot be used, and the shirt
+    {2914, "s"},     // a floor model that cannot be read
+    {2915, "s"},     // a pattern whose header fails without a reason of its own
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);
