@@ -716,6 +716,15 @@ int readShirtListFile(const char *name) {
 
 int readShirtList() { return readShirtListFile("list_of_shirts"); }
 
+// A shirt's colour, for the parts its images do not cover: the first pixel of its texture.
+static void takeShirtColour(TShirt &s, int texture) {
+  if (texture < 0 || texture >= textureCount || !textureTable[texture].pixels) return;
+  const unsigned char *p = textureTable[texture].pixels;
+  s.red = p[0];
+  s.green = p[1];
+  s.blue = p[2];
+}
+
 int AddShirt(const char *name, int texture) {
   if (strlen(name) >= SHIRT_NAME_SIZE) {
     qMsg(QMSG_ERROR, "AddShirt(): shirt name longer than %d characters: %s\n", SHIRT_NAME_SIZE - 1, name);
@@ -733,12 +742,7 @@ int AddShirt(const char *name, int texture) {
   s.frontTexture = TEXTURE_NONE;
   s.backTexture = TEXTURE_NONE;
   s.red = s.green = s.blue = 255;
-  if (texture >= 0 && texture < textureCount && textureTable[texture].pixels) {
-    const unsigned char *p = textureTable[texture].pixels;
-    s.red = p[0];
-    s.green = p[1];
-    s.blue = p[2];
-  }
+  takeShirtColour(s, texture);
   s.flags |= SHIRT_READY;
   currentShirt = tshirt_count;
   return tshirt_count++;
@@ -760,6 +764,7 @@ int loadShirtTextures(int i) {
       sayImageProblem(formatText(localText(2913), textureProblem(), s.name));
       return 3;
     }
+    takeShirtColour(s, s.frontTexture >= 0 ? s.frontTexture : s.backTexture);
     s.flags |= SHIRT_READY;
   }
   currentShirt = i;
