@@ -275,10 +275,10 @@ const LocalTextUse localTextUses[] = {
     {2907, "ss"},    // an image that GLU cannot make into a texture, and its reason
     {2908, "sd"},    // an image name that is too long, and the limit
     {2909, "sd"},    // an image left out of the full texture table, and its size
-    {2910, "ss"},    // why an image cannot be used, and the model drawn without it
+    {2910, "ss"},    // a model drawn without its image, and why the image cannot be used
     {2911, "s"},     // why a background tile cannot be used
     {2912, "s"},     // why the stand-in texture cannot be used
-    {2913, "ss"},    // why a shirt image cannot be used, and the shirt
+    {2913, "ss"},    // a shirt worn without its image, and why the image cannot be used
     {2914, "s"},     // a floor model that cannot be read
     {2915, "s"},     // a pattern whose header fails without a reason of its own
 };

@@ -756,12 +756,12 @@ int loadShirtTextures(int i) {
     s.backTexture = TEXTURE_NONE;
     if (s.frontBitmap[0] && (s.frontTexture = qGlReadTexture(s.frontBitmap, TEXTURE_SHIRT, FORMAT_BY_EXTENSION)) < 0) {
       s.frontTexture = TEXTURE_NONE;
-      sayImageProblem(formatText(localText(2913), textureProblem(), s.name));
+      sayImageProblem(formatText(localText(2913), s.name, textureProblem()));
       return 2;
     }
     if (s.backBitmap[0] && (s.backTexture = qGlReadTexture(s.backBitmap, TEXTURE_SHIRT, FORMAT_BY_EXTENSION)) < 0) {
       s.backTexture = TEXTURE_NONE;
-      sayImageProblem(formatText(localText(2913), textureProblem(), s.name));
+      sayImageProblem(formatText(localText(2913), s.name, textureProblem()));
       return 3;
     }
     takeShirtColour(s, s.frontTexture >= 0 ? s.frontTexture : s.backTexture);

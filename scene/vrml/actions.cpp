@@ -334,7 +334,7 @@ int textureURL(const char *url) {
     t = qGlReadTexture(path.c_str(), shirt ? TEXTURE_SHIRT : TEXTURE_MODEL, FORMAT_BY_EXTENSION);
     if (t == TEXTURE_FAILED) {
       // The model is still drawn, with the stand-in texture (or none) where the image would be.
-      sayImageProblem(formatText(localText(2910), textureProblem(), vrmlReader.fileName.c_str()));
+      sayImageProblem(formatText(localText(2910), vrmlReader.fileName.c_str(), textureProblem()));
       t = noTextureIndex;
     } else if (shirt) {
       AddShirt(path.c_str(), t);

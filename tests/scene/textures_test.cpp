@@ -773,7 +773,7 @@ TEST_F(TexturesGui, LoadsShirtImagesOnFirstUse) {
   EXPECT_EQ(currentShirt, 0);
   Output out = capture([&] { EXPECT_EQ(loadShirtTextures(1), 3); });
   std::string reason = sentence(formatText(localText(2903), path("bad.ppm").c_str()));
-  std::string said = sentence(formatText(localText(2913), reason.c_str(), "Broken shirt"));
+  std::string said = sentence(formatText(localText(2913), "Broken shirt", reason.c_str()));
   EXPECT_CONTAINS(out.errors, said);
   EXPECT_EQ(notices, std::vector<std::string>{said});
   EXPECT_EQ(qTShirt[1].backTexture, TEXTURE_NONE);

@@ -119,7 +119,7 @@ TEST_F(VrmlTexturesGui, AModelWhoseTextureCannotBeReadLoadsWithTheStandIn) {
       EXPECT_EQ(qScene->poly->textureIndex, noTextureIndex) << c.url;
     }
     std::string errors = testing::internal::GetCapturedStderr();
-    std::string said = sentence(formatText(localText(2910), sentence(c.reason).c_str(), name.c_str()));
+    std::string said = sentence(formatText(localText(2910), name.c_str(), sentence(c.reason).c_str()));
     EXPECT_EQ(notices, std::vector<std::string>{said}) << c.url;
     EXPECT_EQ(errors, said + "\n") << c.url;
   }

@@ -129,7 +129,7 @@ TEST_F(SaidInTheWindowGui, AnImageOrShirtListThatCannotBeUsedIsSaidOnceAndTheWin
       "#VRML V2.0 utf8\n# QUOITDATA r=1 t=B\nShape { appearance Appearance { texture ImageTexture { url \"@\" } "
       "material Material { diffuseColor 0.85 0.1 0.1 } } geometry Sphere { radius 0.035 } }\n";
   const std::vector<std::string> ballWords = {"+vrml=1", "+textures=1", "-ball_tex", "m/3ball_cascade"};
-  const std::string drawnWithout = " The model v/ball_tex.wrl is drawn without it.";
+  const std::string drawnWithout = "v/ball_tex.wrl is drawn without its image: ";
   const struct Case {
     const char *what;
     std::string url;                            // of the ball's texture; empty: no such ball
@@ -139,16 +139,16 @@ TEST_F(SaidInTheWindowGui, AnImageOrShirtListThatCannotBeUsedIsSaidOnceAndTheWin
     bool onMessageLine;                         // and once on the message line
   } cases[] = {
       {"a missing texture", "tex/nosuch.png", {}, ballWords,
-       "Cannot read the file tex/nosuch.png: No such file or directory." + drawnWithout, true},
+       drawnWithout + "Cannot read the file tex/nosuch.png: No such file or directory.", true},
       {"a PNG that is no PNG", "tex/fake.png", {{"tex/fake.png", "no PNG at all"}}, ballWords,
-       "tex/fake.png is not a PNG image." + drawnWithout, true},
+       drawnWithout + "tex/fake.png is not a PNG image.", true},
       {"a GIF", "tex/picture.gif", {{"tex/picture.gif", "GIF89a"}}, ballWords,
-       "tex/picture.gif: the image format is unknown (only PPM, PNG)." + drawnWithout, true},
+       drawnWithout + "tex/picture.gif: the image format is unknown (only PPM, PNG).", true},
       {"a 32 x 32 PPM", "tex/small.ppm", {{"tex/small.ppm", "P6\n32 32\n255\n" + std::string(32 * 32 * 3, 'x')}}, ballWords,
-       "tex/small.ppm: width and height must be 64, 128 or 256." + drawnWithout, true},
+       drawnWithout + "tex/small.ppm: width and height must be 64, 128 or 256.", true},
       {"a background tile that is missing", "", {{"tex/bgr/5.ppm", ""}},
        {"+vrml=1", "+textures=1", "+background=tex/bgr/", "m/3ball_cascade"},
-       "Cannot read the file tex/bgr/5.ppm: No such file or directory. The background is switched off.", true},
+       "The background is switched off: Cannot read the file tex/bgr/5.ppm: No such file or directory.", true},
       {"no shirt list, classic mode", "", {{"list_of_shirts", ""}}, {"+vrml=0", "+textures=1", "m/3ball_cascade"}, "", false},
       {"no shirt list", "", {{"list_of_shirts", ""}}, {"+vrml=1", "+textures=1", "m/3ball_cascade"},
        "Shirt list list_of_shirts not read (No such file or directory): no shirts from it.", false},
