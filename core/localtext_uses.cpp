@@ -281,5 +281,6 @@ const LocalTextUse localTextUses[] = {
     {2913, "ss"},    // a shirt worn without its image, and why the image cannot be used
     {2914, "s"},     // a floor model that cannot be read
     {2915, "s"},     // a pattern whose header fails without a reason of its own
+    {2916, "sd"},    // a shirt list with more shirts than the table holds, and its size
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

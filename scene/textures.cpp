@@ -646,7 +646,7 @@ static void readShirtBitmap(const std::string &text, const std::string &line) {
 
 int Read_1_shirt(FILE *file) {
   if (tshirt_count >= TSHIRT_COUNT) {
-    qMsg(QMSG_ERROR, localText(49), "qTShirt", "TSHIRT_COUNT");
+    qNote(localText(2916), shirtListName, int(TSHIRT_COUNT));
     return SHIRT_TABLE_FULL;
   }
   std::string line;
@@ -675,7 +675,7 @@ int Read_1_shirt(FILE *file) {
       // A later name ends the current shirt; an invalid one is dropped and its record used again.
       if (currentShirtValid()) {
         if (tshirt_count + 1 >= TSHIRT_COUNT) {
-          qMsg(QMSG_ERROR, localText(49), "qTShirt", "TSHIRT_COUNT");
+          qNote(localText(2916), shirtListName, int(TSHIRT_COUNT));
           return SHIRT_TABLE_FULL;
         }
         tshirt_count++;

@@ -517,7 +517,7 @@ TEST_F(ShirtList, TableHoldsAtMostTwoHundredShirts) {
   EXPECT_EQ(read(list, &out), SHIRT_LIST_OK);
   EXPECT_EQ(tshirt_count, TSHIRT_COUNT);
   EXPECT_STREQ(qTShirt[TSHIRT_COUNT - 1].name, "Shirt number 199");
-  EXPECT_CONTAINS(out.errors, formatText(localText(49), "qTShirt", "TSHIRT_COUNT"));
+  EXPECT_EQ(out.errors, formatText(localText(2916), path("list_of_shirts").c_str(), int(TSHIRT_COUNT)));
 }
 
 TEST_F(ShirtList, MissingListLeavesNoShirtsWithANote) {
