@@ -282,5 +282,6 @@ const LocalTextUse localTextUses[] = {
     {2914, "s"},     // a floor model that cannot be read
     {2915, "s"},     // a pattern whose header fails without a reason of its own
     {2916, "sd"},    // a shirt list with more shirts than the table holds, and its size
+    {2917, "sdss"},  // a shirt list's line naming an image that is missing, and the shirt left out
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -47,10 +47,6 @@ static bool texturesOn() { return (qPrefs.displayFlags & DISPLAY_TEXTURES) != 0;
 // shows in both modes when the textures switch was set.
 static bool panoramaOn() { return texturesOn() || qPrefs.texturesChosen; }
 
-static void reportNotOpenable(const char *path) {
-  if (texturesOn()) qMsg(QMSG_ERROR, localText(40), path);
-}
-
 // Why the last image failed to load, one sentence in the user's language that names the file. The
 // loaders only keep it: the caller says what the failure means for what it loads.
 static std::string imageProblem;
@@ -640,7 +636,7 @@ static void readShirtBitmap(const std::string &text, const std::string &line) {
     shirtHasImage = true;
   } else {
     shirtMissingImage = true;
-    reportNotOpenable(path.c_str());
+    qNote(localText(2917), shirtListName, shirtLineNumber, path.c_str(), qTShirt[tshirt_count].name);
   }
 }
 

@@ -475,7 +475,7 @@ TEST_F(ShirtList, KeepsPathsAndReportsMissingImages) {
   EXPECT_EQ(std::string(qTShirt[0].backBitmap), path("back.png"));  // '\' became '/'
   EXPECT_EQ(qTShirt[0].flags & SHIRT_READY, 0);
   EXPECT_EQ(qTShirt[0].frontTexture, TEXTURE_NONE);
-  EXPECT_CONTAINS(out.errors, formatText(localText(40), path("nothing.png").c_str()));
+  EXPECT_EQ(out.errors, formatText(localText(2917), path("list_of_shirts").c_str(), 5, path("nothing.png").c_str(), "Gone shirt"));
 }
 
 // A line the list cannot use is left out with a note naming the list and the line; the shirts
