@@ -99,10 +99,7 @@ int quoitMain(int argc, char **argv) {
     return 13;
   }
   setupTempDirectory();
-  if (readShirtList() != 0) {
-    cleanUp(0);
-    return 14;
-  }
+  readShirtList();
   if ((qPrefs.displayFlags & 1) && InitNothing(argv[0]) != 0) {
     cleanUp(0);
     return 15;

@@ -265,6 +265,24 @@ const LocalTextUse localTextUses[] = {
     {2741, "sl"},    // a file larger than its bound, not read
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
+    {2900, "sds"},   // a list's line that is not understood and left out, with its number and text
+    {2901, "ss"},    // a shirt list that cannot be read and the reason
+    {2902, "s"},     // a PPM image whose maximum value is not 255
+    {2903, "s"},     // an image file shorter than its size
+    {2904, "s"},     // a file that is not a PNG image
+    {2905, "s"},     // a damaged PNG image
+    {2906, "sd"},    // an image with a channel count that cannot be used
+    {2907, "ss"},    // an image that GLU cannot make into a texture, and its reason
+    {2908, "sd"},    // an image name that is too long, and the limit
+    {2909, "sd"},    // an image left out of the full texture table, and its size
+    {2910, "ss"},    // a model drawn without its image, and why the image cannot be used
+    {2911, "s"},     // why a background tile cannot be used
+    {2912, "s"},     // why the stand-in texture cannot be used
+    {2913, "ss"},    // a shirt worn without its image, and why the image cannot be used
+    {2914, "s"},     // a floor model that cannot be read
+    {2915, "s"},     // a pattern whose header fails without a reason of its own
+    {2916, "sd"},    // a shirt list with more shirts than the table holds, and its size
+    {2917, "sdss"},  // a shirt list's line naming an image that is missing, and the shirt left out
     {2940, "s"},     // no display for the windows, with Tk's reason
     {2941, ""},      // the pattern dialog's label of the objects field
     {2942, ""},      // the pattern dialog's label of the hands field

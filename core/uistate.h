@@ -62,7 +62,8 @@ enum : int64_t {
 enum { WIN_3D = 0, WIN_QRCFPS = 1, WIN_QRC = 2, WIN_QRCSUB = 3, WINDOW_COUNT = 4 };
 enum { REMOTE_HIDDEN = 0, REMOTE_SHOWN = 1, REMOTE_NOT_OPENED = 2 };
 enum { OVERLAY_TEXT = 1, OVERLAY_FPS = 2, OVERLAY_STATUS = 4 };
-enum { STATUS_MESSAGE = 1, STATUS_HINT = 4, STATUS_NO_INFO = 0x400, STATUS_DRAW = 0x800 };
+// Status text flags; STATUS_NOTICE holds the text in the message line for a few seconds, as a notice.
+enum { STATUS_MESSAGE = 1, STATUS_HINT = 4, STATUS_NO_INFO = 0x400, STATUS_DRAW = 0x800, STATUS_NOTICE = 0x1000 };
 
 extern QuoitMode qMode;
 extern QuoitDisplay qDisplay;

@@ -481,9 +481,8 @@ static int readObjectModels(FILE *stream, HeaderState &h) {
 static int loadFloor(char letter) {
   int result = patternCalls.loadFloor(qMode.benchmark ? 1 : 0);
   if (!result) return 0;
-  if (letter == 'j') return 131;
-  qMsg(QMSG_ERROR, "Boden_laden(): error=%d\n", result);
-  return 151;
+  qMsg(QMSG_DEBUG, "Boden_laden(): error=%d\n", result);
+  return letter == 'j' ? 131 : 151;
 }
 
 static void placeJuggler(int j, const double position[3], double headingDegrees) {

@@ -491,11 +491,18 @@ int Muster_laden() {
   if (!stream) return 112;
   reportProgress(jugglers + 1);
   if (Musterspeicher_anlegen()) return failLoad(stream, 113);
-  int code = MusterHeader_einlesen(stream);
-  if (code) {
-    qMsg(QMSG_ERROR, "MusterHeader_einlesen(): error=%d\n", code);
-    return failLoad(stream, 114);
+  int code;
+  {
+    // The header's readers say what is wrong in their own words; a failure none of them named is
+    // said for the whole header.
+    ErrorWatch said;
+    code = MusterHeader_einlesen(stream);
+    if (code) {
+      qMsg(QMSG_DEBUG, "MusterHeader_einlesen(): error=%d\n", code);
+      if (!said.said) qMsg(QMSG_ERROR, localText(2915), name.c_str());
+    }
   }
+  if (code) return failLoad(stream, 114);
   qMsg(128, "qInternal.jugglers=%d objekte=%d takte=%d t_zyklus=%f\n", jugglers, objekte, takte, t_zyklus);
   if (patternCalls.loadObjects()) return failLoad(stream, 115);
   if (Muster_einlesen(stream)) return failLoad(stream, 116);

@@ -71,7 +71,10 @@ int Boden_laden(int kind) {
   std::string path;
   if (kind == 1) path = "b/floor" + std::to_string(qMode.benchmark);
   else path = panoramaPath("Karoboden");
-  if (Objektdatei_laden(path.c_str(), 0, 0, 0, 0, 0, OBJ_FIXED) == LOAD_FAILED) return 1100;
+  if (Objektdatei_laden(path.c_str(), 0, 0, 0, 0, 0, OBJ_FIXED) == LOAD_FAILED) {
+    qMsg(QMSG_ERROR, localText(2914), path.c_str());
+    return 1100;
+  }
   firstObjectInstance++;
   if (qPrefs.vrml && qScene) {
     qScene->objectIndex = 0;

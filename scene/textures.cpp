@@ -8,9 +8,12 @@
 #include <png.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/Tcl.h"
@@ -44,8 +47,29 @@ static bool texturesOn() { return (qPrefs.displayFlags & DISPLAY_TEXTURES) != 0;
 // shows in both modes when the textures switch was set.
 static bool panoramaOn() { return texturesOn() || qPrefs.texturesChosen; }
 
-static void reportNotOpenable(const char *path) {
-  if (texturesOn()) qMsg(QMSG_ERROR, localText(40), path);
+// Why the last image failed to load, one sentence in the user's language that names the file. The
+// loaders only keep it: the caller says what the failure means for what it loads.
+static std::string imageProblem;
+
+static void refuseImage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void refuseImage(const char *format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  imageProblem = formatTextV(format, ap);
+  va_end(ap);
+  while (!imageProblem.empty() && imageProblem.back() == '\n') imageProblem.pop_back();
+}
+
+const char *textureProblem() { return imageProblem.c_str(); }
+
+// What has been said this run: an image that failed is tried again whenever a model names it.
+static std::set<std::string> imageProblemsSaid;
+
+void sayImageProblem(const std::string &text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (!imageProblemsSaid.insert(line).second) return;
+  qNote("%s\n", line.c_str());
+  qStatusText(line.c_str(), 3, STATUS_NOTICE);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -93,24 +117,27 @@ static bool readPpmHeader(FILE *file, const char *path, long *width, long *heigh
   }
   // The raster starts after exactly one white-space character behind the maximum value.
   if (after == -2 || !isPpmSpace(after)) {
-    qMsg(QMSG_ERROR, localText(1100), path);
+    refuseImage(localText(1100), path);
     return false;
   }
   if (!isPowerOfTwoSize(*width) || !isPowerOfTwoSize(*height)) {
-    qMsg(QMSG_ERROR, localText(1101), path);
+    refuseImage(localText(1101), path);
     return false;
   }
   if (maxval != 255) {
-    qMsg(QMSG_ERROR, "PPM file %s has the maximum value %ld; only 255 is supported\n", path, maxval);
+    refuseImage(localText(2902), path);
     return false;
   }
   return true;
 }
 
+// An image file that cannot be opened, with the reason.
+static void refuseUnopenable(const char *path) { refuseImage(localText(33), path, fileErrorReason(errno)); }
+
 int readPPM(const char *path, TextureRecord *record, int kind) {
   FILE *file = openRegularFile(path);
   if (!file) {
-    reportNotOpenable(path);
+    refuseUnopenable(path);
     return TEXTURE_FAILED;
   }
   long width = 0, height = 0;
@@ -121,7 +148,7 @@ int readPPM(const char *path, TextureRecord *record, int kind) {
   size_t rowBytes = size_t(width) * 3;
   unsigned char *pixels = (unsigned char *)qAlloc(rowBytes * size_t(height));
   if (!pixels) {
-    qMsg(QMSG_DEBUG, localText(90), "Texture");
+    refuseImage(localText(90), path);
     fclose(file);
     return TEXTURE_FAILED;
   }
@@ -130,6 +157,7 @@ int readPPM(const char *path, TextureRecord *record, int kind) {
   fclose(file);
   if (rows < height) {
     qMsg(QMSG_DEBUG, "File %s is truncated: read %ld of %ld\n", path, rows, height);
+    refuseImage(localText(2903), path);
     qFree(pixels, rowBytes * size_t(height));
     return TEXTURE_FAILED;
   }
@@ -228,18 +256,18 @@ int readPNG(const char *path, TextureRecord *record, int kind) {
   PngRead r = {};
   r.file = openRegularFile(path);
   if (!r.file) {
-    reportNotOpenable(path);
+    refuseUnopenable(path);
     return TEXTURE_FAILED;
   }
   int code = decodePng(&r);
   fclose(r.file);
   switch (code) {
     case 0: break;
-    case 1: qMsg(QMSG_ERROR, "Read PNG:  [%s] is not a PNG file: incorrect signature\n", path); break;
-    case 2: qMsg(QMSG_ERROR, "Read PNG:  [%s] has bad IHDR (libpng longjmp)\n", path); break;
-    case 3: qMsg(QMSG_ERROR, "Read PNG:  unable to decode PNG image\n"); break;
-    case 4: qMsg(QMSG_ERROR, "Read PNG:  insufficient memory\n"); break;
-    default: qMsg(QMSG_ERROR, localText(45), r.channels, "qGlReadTexture"); break;
+    case 1: refuseImage(localText(2904), path); break;
+    case 2:
+    case 3: refuseImage(localText(2905), path); break;
+    case 4: refuseImage(localText(90), path); break;
+    default: refuseImage(localText(2906), path, r.channels); break;
   }
   if (code != 0) {
     releasePng(&r);
@@ -293,19 +321,20 @@ static bool uploadTexture(TextureRecord *t) {
   if (t->channels == 4) glAlphaFunc(GL_GREATER, 95.0f / 255.0f);
   GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, t->channels, t->width, t->height, format, GL_UNSIGNED_BYTE, t->pixels);
   if (result != 0) {
-    qMsg(QMSG_ERROR, "gluBuild2DMipmaps() failed for %s: %s\n", t->path, (const char *)gluErrorString(GLenum(result)));
+    refuseImage(localText(2907), t->path, (const char *)gluErrorString(GLenum(result)));
     qGlCheckError("gluBuild2DMipmaps()");
     return false;
   }
   return true;
 }
 
+// A failure is not said here: textureProblem() tells why, and the caller says what it means.
 int qGlReadTexture(const char *path, int kind, int format) {
   if (!path || !path[0]) return TEXTURE_NONE;
   int found = findTexture(path);
   if (found >= 0) return found;
   if (strlen(path) >= TEXTURE_PATH_SIZE) {
-    qMsg(QMSG_ERROR, "Texture path longer than %d characters: %s\n", TEXTURE_PATH_SIZE - 1, path);
+    refuseImage(localText(2908), path, TEXTURE_PATH_SIZE - 1);
     return TEXTURE_FAILED;
   }
   if (format != FORMAT_PPM && format != FORMAT_PNG && format != FORMAT_BY_EXTENSION) {
@@ -315,11 +344,11 @@ int qGlReadTexture(const char *path, int kind, int format) {
   std::string file = backslashToSlash(std::string(path));
   if (format == FORMAT_BY_EXTENSION) format = textureFormatOf(file.c_str());
   if (format < 0) {
-    qMsg(QMSG_ERROR, localText(1104), path);
+    refuseImage(localText(1104), path);
     return TEXTURE_FAILED;
   }
   if (textureCount >= TEXTURE_MAX) {
-    qMsg(QMSG_ERROR, localText(49), "textureTable", "TEXTURE_MAX");
+    refuseImage(localText(2909), path, TEXTURE_MAX);
     return TEXTURE_FAILED;
   }
   TextureRecord record = {};
@@ -327,7 +356,6 @@ int qGlReadTexture(const char *path, int kind, int format) {
   if (read == 0) snprintf(record.path, sizeof record.path, "%s", path);
   if (read != 0 || !uploadTexture(&record)) {
     if (record.pixels) qFree(record.pixels, size_t(record.width) * record.height * record.channels);
-    qMsg(QMSG_ERROR, localText(1105), path);
     return TEXTURE_FAILED;
   }
   textureTable[textureCount] = record;
@@ -357,6 +385,7 @@ void freeTextureImages() {
   textureCount = 0;
   backgroundLoaded = 0;
   noTextureIndex = TEXTURE_NONE;
+  imageProblemsSaid.clear();
 }
 
 // Takes the records from first on out of the table again (their GL names are not reused).
@@ -383,7 +412,7 @@ int loadBackground() {
     int t = qGlReadTexture(name, TEXTURE_BACKGROUND, FORMAT_BY_EXTENSION);
     if (t < 0) {
       // A panorama with missing tiles would show other textures: the background goes off instead.
-      qMsg(QMSG_DEBUG, "Background tile %s did not load: the background is switched off\n", name);
+      sayImageProblem(formatText(localText(2911), textureProblem()));
       dropTexturesFrom(first);
       qPrefs.backgroundFlag = 1;
       backgroundLoaded = 0;
@@ -402,6 +431,7 @@ int initTextures() {
   if (loadBackground()) result = INIT_TEXTURES_BACKGROUND_FAILED;
   noTextureIndex = qGlReadTexture("tex/no_texture.png", TEXTURE_MODEL, FORMAT_PNG);
   if (noTextureIndex < 0) {
+    sayImageProblem(formatText(localText(2912), textureProblem()));
     noTextureIndex = TEXTURE_NONE;
     result = INIT_TEXTURES_FALLBACK_FAILED;
   }
@@ -544,9 +574,11 @@ void qGlCheckDisplayFlags() {
 enum { SHIRT_LINE_LIMIT = 250 };
 
 // Reading state of the shirt list: the current shirt is record tshirt_count.
-static bool shirtNamed;         // a name line was read
-static bool shirtHasImage;      // the current shirt names an image that exists
-static bool shirtMissingImage;  // the current shirt names an image that does not exist
+static const char *shirtListName;  // for the notes on its lines
+static int shirtLineNumber;        // of the line read last
+static bool shirtNamed;            // a name line was read
+static bool shirtHasImage;         // the current shirt names an image that exists
+static bool shirtMissingImage;     // the current shirt names an image that does not exist
 
 static bool currentShirtValid() { return shirtHasImage && !shirtMissingImage; }
 
@@ -568,6 +600,7 @@ static bool readShirtLine(FILE *file, std::string &line) {
     if (line.size() <= SHIRT_LINE_LIMIT + 1) line += char(c);
   if (c == EOF && line.empty()) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  shirtLineNumber++;
   return true;
 }
 
@@ -577,39 +610,48 @@ static std::string trimTrailing(const std::string &text) {
   return text.substr(0, end);
 }
 
-static int badShirtLine(const char *why, const std::string &line) {
-  qMsg(QMSG_ERROR, "Read_1_shirt(): %s\n", why);
-  qMsg(QMSG_DEBUG, "Read_1_shirt(): line \"%s\"\n", line.c_str());
-  return SHIRT_BAD_LINE;
+// A line the list cannot use is left out with a note; the shirts around it are read on.
+static void leaveOutShirtLine(const std::string &line) {
+  enum { SHOWN = 60 };
+  std::string shown = line.size() > SHOWN ? line.substr(0, SHOWN) + "..." : line;
+  qNote(localText(2900), shirtListName, shirtLineNumber, shown.c_str());
 }
 
 // "frontBitmap = path" or "backBitmap = path" into the current shirt.
-static int readShirtBitmap(const std::string &text, const std::string &line) {
+static void readShirtBitmap(const std::string &text, const std::string &line) {
   size_t equals = text.find('=');
-  if (equals == std::string::npos) return badShirtLine("string not found", line);
+  if (equals == std::string::npos) {
+    leaveOutShirtLine(line);
+    return;
+  }
   size_t start = text.find_first_not_of(" \t", equals + 1);
   std::string path = backslashToSlash(trimTrailing(start == std::string::npos ? "" : text.substr(start)));
-  if (path.size() >= SHIRT_PATH_SIZE) return badShirtLine("image path too long", line);
+  if (path.size() >= SHIRT_PATH_SIZE) {
+    leaveOutShirtLine(line);
+    return;
+  }
   TShirt &s = qTShirt[tshirt_count];
   if (!path.empty() && fileExists(path.c_str())) {
     snprintf(text[0] == 'f' ? s.frontBitmap : s.backBitmap, SHIRT_PATH_SIZE, "%s", path.c_str());
     shirtHasImage = true;
   } else {
     shirtMissingImage = true;
-    reportNotOpenable(path.c_str());
+    qNote(localText(2917), shirtListName, shirtLineNumber, path.c_str(), qTShirt[tshirt_count].name);
   }
-  return SHIRT_MORE;
 }
 
 int Read_1_shirt(FILE *file) {
   if (tshirt_count >= TSHIRT_COUNT) {
-    qMsg(QMSG_ERROR, localText(49), "qTShirt", "TSHIRT_COUNT");
+    qNote(localText(2916), shirtListName, int(TSHIRT_COUNT));
     return SHIRT_TABLE_FULL;
   }
   std::string line;
   while (readShirtLine(file, line)) {
     if (line == "EOF") return SHIRT_LIST_END;
-    if (line.size() > SHIRT_LINE_LIMIT) return badShirtLine("line longer than 250 characters", line);
+    if (line.size() > SHIRT_LINE_LIMIT) {
+      leaveOutShirtLine(line);
+      continue;
+    }
     size_t start = line.find_first_not_of(" \t");
     std::string text = start == std::string::npos ? "" : line.substr(start);
     text = text.substr(0, text.find('!'));
@@ -617,7 +659,10 @@ int Read_1_shirt(FILE *file) {
     size_t colon = text.find(':');
     if (colon != std::string::npos) {
       std::string name = trimTrailing(text.substr(0, colon));
-      if (name.size() >= SHIRT_NAME_SIZE) return badShirtLine("shirt name too long", line);
+      if (name.size() >= SHIRT_NAME_SIZE) {
+        leaveOutShirtLine(line);
+        continue;
+      }
       if (!shirtNamed) {
         shirtNamed = true;
         snprintf(qTShirt[tshirt_count].name, SHIRT_NAME_SIZE, "%s", name.c_str());
@@ -626,7 +671,7 @@ int Read_1_shirt(FILE *file) {
       // A later name ends the current shirt; an invalid one is dropped and its record used again.
       if (currentShirtValid()) {
         if (tshirt_count + 1 >= TSHIRT_COUNT) {
-          qMsg(QMSG_ERROR, localText(49), "qTShirt", "TSHIRT_COUNT");
+          qNote(localText(2916), shirtListName, int(TSHIRT_COUNT));
           return SHIRT_TABLE_FULL;
         }
         tshirt_count++;
@@ -634,25 +679,25 @@ int Read_1_shirt(FILE *file) {
       startShirt(tshirt_count, name);
       return SHIRT_MORE;
     }
-    if (text.compare(0, 11, "frontBitmap") == 0 || text.compare(0, 10, "backBitmap") == 0) {
-      int result = readShirtBitmap(text, line);
-      if (result != SHIRT_MORE) return result;
-      continue;
-    }
-    return badShirtLine("string not found", line);
+    if (text.compare(0, 11, "frontBitmap") == 0 || text.compare(0, 10, "backBitmap") == 0) readShirtBitmap(text, line);
+    else leaveOutShirtLine(line);
   }
   return SHIRT_LIST_END;
 }
 
+// A list that cannot be read leaves the figures without shirts of it; nothing else depends on it.
+// Classic figures wear no shirts, so the list is read only for VRML figures with textures.
 int readShirtListFile(const char *name) {
   tshirt_count = 0;
   currentShirt = 0;
   shirtNamed = false;
+  shirtListName = name;
+  shirtLineNumber = 0;
   startShirt(0, "");
-  if (!texturesOn()) return SHIRT_LIST_OK;
+  if (!texturesOn() || !qPrefs.vrml) return SHIRT_LIST_OK;
   FILE *file = openRegularFile(name);
   if (!file) {
-    qMsg(QMSG_ERROR, localText(40), name);
+    qNote(localText(2901), name, fileErrorReason(errno));
     return SHIRT_LIST_MISSING;
   }
   int result;
@@ -662,10 +707,19 @@ int readShirtListFile(const char *name) {
   // The shirt being read when the list ended counts only when it is valid.
   if (currentShirtValid()) tshirt_count++;
   else qTShirt[tshirt_count] = TShirt{};
-  return result == SHIRT_BAD_LINE ? SHIRT_LIST_BROKEN : SHIRT_LIST_OK;
+  return SHIRT_LIST_OK;
 }
 
 int readShirtList() { return readShirtListFile("list_of_shirts"); }
+
+// A shirt's colour, for the parts its images do not cover: the first pixel of its texture.
+static void takeShirtColour(TShirt &s, int texture) {
+  if (texture < 0 || texture >= textureCount || !textureTable[texture].pixels) return;
+  const unsigned char *p = textureTable[texture].pixels;
+  s.red = p[0];
+  s.green = p[1];
+  s.blue = p[2];
+}
 
 int AddShirt(const char *name, int texture) {
   if (strlen(name) >= SHIRT_NAME_SIZE) {
@@ -684,12 +738,7 @@ int AddShirt(const char *name, int texture) {
   s.frontTexture = TEXTURE_NONE;
   s.backTexture = TEXTURE_NONE;
   s.red = s.green = s.blue = 255;
-  if (texture >= 0 && texture < textureCount && textureTable[texture].pixels) {
-    const unsigned char *p = textureTable[texture].pixels;
-    s.red = p[0];
-    s.green = p[1];
-    s.blue = p[2];
-  }
+  takeShirtColour(s, texture);
   s.flags |= SHIRT_READY;
   currentShirt = tshirt_count;
   return tshirt_count++;
@@ -703,12 +752,15 @@ int loadShirtTextures(int i) {
     s.backTexture = TEXTURE_NONE;
     if (s.frontBitmap[0] && (s.frontTexture = qGlReadTexture(s.frontBitmap, TEXTURE_SHIRT, FORMAT_BY_EXTENSION)) < 0) {
       s.frontTexture = TEXTURE_NONE;
+      sayImageProblem(formatText(localText(2913), s.name, textureProblem()));
       return 2;
     }
     if (s.backBitmap[0] && (s.backTexture = qGlReadTexture(s.backBitmap, TEXTURE_SHIRT, FORMAT_BY_EXTENSION)) < 0) {
       s.backTexture = TEXTURE_NONE;
+      sayImageProblem(formatText(localText(2913), s.name, textureProblem()));
       return 3;
     }
+    takeShirtColour(s, s.frontTexture >= 0 ? s.frontTexture : s.backTexture);
     s.flags |= SHIRT_READY;
   }
   currentShirt = i;

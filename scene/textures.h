@@ -1,6 +1,7 @@
 // Textures, background, overlay state and shirts: textureTable, the panorama tiles, the 2-D overlay and qTShirt.
 #pragma once
 #include <cstdio>
+#include <string>
 
 enum {
   TEXTURE_MAX = 100,        // records of textureTable
@@ -43,9 +44,10 @@ enum {
 };
 
 // Results of Read_1_shirt.
-enum { SHIRT_MORE = 0, SHIRT_LIST_END = -771, SHIRT_TABLE_FULL = -42, SHIRT_BAD_LINE = 20010501 };
-// Results of readShirtList.
-enum { SHIRT_LIST_OK = 0, SHIRT_LIST_MISSING = 1, SHIRT_LIST_BROKEN = 2 };
+enum { SHIRT_MORE = 0, SHIRT_LIST_END = -771, SHIRT_TABLE_FULL = -42 };
+// Results of readShirtList: a line it cannot use is left out with a note, a missing list leaves no
+// shirts; neither stops the program.
+enum { SHIRT_LIST_OK = 0, SHIRT_LIST_MISSING = 1 };
 
 struct TShirt {
   char name[SHIRT_NAME_SIZE];
@@ -66,7 +68,12 @@ int readPPM(const char *path, TextureRecord *record, int kind);
 int readPNG(const char *path, TextureRecord *record, int kind);
 int textureFormatOf(const char *path);
 
+// -42 when the image cannot be used; textureProblem() then says why, naming the file.
 int qGlReadTexture(const char *path, int kind, int format);
+const char *textureProblem();
+// Says a sentence about an image that cannot be used once a run: on the message line, in the trace
+// and on stderr, without a dialog, since the scene goes on without the image.
+void sayImageProblem(const std::string &text);
 void qGlUseTexture(int index);
 int initTextures();
 int loadBackground();

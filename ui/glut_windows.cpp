@@ -160,7 +160,8 @@ int qGlutOpenWindows() {
   qGlSetModes();
   if (qPrefs.vrml) qGlSetLightColor(37);
   qGlutSetMainFuncs();
-  if (int e = initTextures()) qMsg(QMSG_ERROR, "initTextures() failed with code %d\n", e);
+  // A tile or image that cannot be read has been said by its loader; the window opens without it.
+  initTextures();
   if (qPrefs.displayFlags) qSetModeValue(9, 0, 1, 0);
   qGlutSetWindow(id);
   if (!qQuadric) qQuadric = gluNewQuadric();
@@ -479,8 +480,7 @@ void qGlutShowNotice(const char *text) {
 void qGlutNoticeErrors(const ErrorWatch &watch) {
   if (!watch.said) return;
   std::string line = watch.first.substr(0, watch.first.find('\n'));
-  qMsg(QMSG_DEBUG, "message line: %s\n", line.c_str());
-  qGlutShowNotice(line.c_str());
+  qGlutStatusText(line.c_str(), 3, STATUS_NOTICE);
 }
 
 void qGlutStatusText(const char *text, int, int flags) {
@@ -489,6 +489,11 @@ void qGlutStatusText(const char *text, int, int flags) {
     return;
   }
   if (!text) text = "";
+  if (flags & STATUS_NOTICE) {
+    qMsg(QMSG_DEBUG, "message line: %s\n", text);
+    qGlutShowNotice(text);
+    return;
+  }
   if (!remoteShown() || hardwareFullScreen()) {
     statusOverlayFlags |= flags;
     overlayRequests |= OVERLAY_STATUS;

@@ -329,13 +329,16 @@ int textureURL(const char *url) {
       shirtColour(p->diffuseColor);
       word = COLOUR_TEX_COLOR;
     }
-  } else if (word == COLOUR_TEX_SHIRT) {
-    t = qGlReadTexture(path.c_str(), TEXTURE_SHIRT, FORMAT_BY_EXTENSION);
-    if (t == TEXTURE_FAILED) return 1;
-    AddShirt(path.c_str(), t);
   } else {
-    t = qGlReadTexture(path.c_str(), TEXTURE_MODEL, FORMAT_BY_EXTENSION);
-    if (t == TEXTURE_FAILED) return 1;
+    bool shirt = word == COLOUR_TEX_SHIRT;
+    t = qGlReadTexture(path.c_str(), shirt ? TEXTURE_SHIRT : TEXTURE_MODEL, FORMAT_BY_EXTENSION);
+    if (t == TEXTURE_FAILED) {
+      // The model is still drawn, with the stand-in texture (or none) where the image would be.
+      sayImageProblem(formatText(localText(2910), vrmlReader.fileName.c_str(), textureProblem()));
+      t = noTextureIndex;
+    } else if (shirt) {
+      AddShirt(path.c_str(), t);
+    }
   }
   p->textureIndex = t;
   return 0;

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  qPrefs.displayFlags |= 8;  // the textures switch: the shirt list loads its images
+  qPrefs.displayFlags |= 8;  // the textures switch and VRML figures: the shirt list is read
+  qPrefs.vrml = 1;
   std::string path = fuzzFile("input", data + 1, size - 1);
   TextureRecord record = {};
   switch (data[0] % 3) {

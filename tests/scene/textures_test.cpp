@@ -7,6 +7,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "core/localtext.h"
 #include "core/native_windows.h"
 #include "core/prefs.h"
+#include "core/userfiles.h"
 #include "core/utils.h"
 #include "scene/textures.h"
 #include "tests/support/quoit_test_support.h"
@@ -53,6 +55,9 @@ Output capture(const std::function<void()> &run) {
   return o;
 }
 
+// A local text without its line end: how the texture code keeps a reason and says a sentence.
+std::string sentence(const std::string &text) { return text.substr(0, text.find('\n')); }
+
 void writeFile(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -66,6 +71,7 @@ class TextureFiles : public testing::Test {
     fs::create_directories(dir);
     savedPrefs = qPrefs;
     qPrefs.displayFlags = 8;
+    qPrefs.vrml = 1;
   }
   void TearDown() override {
     freeTextureImages();
@@ -94,8 +100,7 @@ struct PpmCase {
   std::string header;
   int width, height, rows;  // raster written after the header
   bool ok;
-  int localTextNumber;      // message expected at QMSG_ERROR, 0 none
-  const char *errorText;    // or a plain text expected among the errors
+  int localTextNumber;      // the reason kept for the caller, 0 none
   const char *debugText;    // a text expected among the debug messages
 };
 
@@ -110,11 +115,10 @@ TEST_P(PpmReading, ReadsOrRefusesWithItsMessage) {
   TextureRecord record = {};
   int result = 0;
   Output out = capture([&] { result = readPPM(file.c_str(), &record, TEXTURE_BACKGROUND); });
+  // A reader says nothing itself: its caller says what the failure means.
+  EXPECT_EQ(out.errors, "");
   if (c.localTextNumber) {
-    EXPECT_CONTAINS(out.errors, formatText(localText(c.localTextNumber), file.c_str()));
-  }
-  if (c.errorText) {
-    EXPECT_CONTAINS(out.errors, c.errorText);
+    EXPECT_EQ(textureProblem(), sentence(formatText(localText(c.localTextNumber), file.c_str())));
   }
   if (c.debugText) {
     EXPECT_CONTAINS(out.debug, formatText(c.debugText, file.c_str()));
@@ -125,7 +129,6 @@ TEST_P(PpmReading, ReadsOrRefusesWithItsMessage) {
     return;
   }
   ASSERT_EQ(result, 0) << out.errors;
-  EXPECT_EQ(out.errors, "");
   EXPECT_EQ(record.width, c.width);
   EXPECT_EQ(record.height, c.height);
   EXPECT_EQ(record.channels, 3);
@@ -140,37 +143,31 @@ TEST_P(PpmReading, ReadsOrRefusesWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, PpmReading,
     testing::Values(
-        PpmCase{"comment", "P6\n# written by a test\n64 64\n255\n", 64, 64, 64, true, 0, nullptr, nullptr},
-        PpmCase{"oneLine", "P6 64 128 255\n", 64, 128, 128, true, 0, nullptr, nullptr},
-        PpmCase{"spacesAndComments", "P6\n\n  256\t# width\n# height next\n  64\n255 ", 256, 64, 64, true, 0, nullptr,
-                nullptr},
-        PpmCase{"tooSmall", "P6\n32 32\n255\n", 32, 32, 32, false, 1101, nullptr, nullptr},
-        PpmCase{"tooLarge", "P6\n512 512\n255\n", 512, 512, 512, false, 1101, nullptr, nullptr},
-        PpmCase{"notPowerOfTwo", "P6\n96 96\n255\n", 96, 96, 96, false, 1101, nullptr, nullptr},
-        PpmCase{"heightOne", "P6\n64 1\n255\n", 64, 1, 1, false, 1101, nullptr, nullptr},
-        PpmCase{"hugeNumbers", "P6\n99999999999999999999 4294967360\n255\n", 64, 64, 64, false, 1101, nullptr, nullptr},
-        PpmCase{"maxval16Bit", "P6\n64 64\n65535\n", 64, 64, 128, false, 0, "maximum value 65535", nullptr},
-        PpmCase{"maxvalSmall", "P6\n64 64\n15\n", 64, 64, 64, false, 0, "maximum value 15", nullptr},
-        PpmCase{"asciiPpm", "P3\n64 64\n255\n", 64, 64, 64, false, 1100, nullptr, nullptr},
-        PpmCase{"noMaxval", "P6\n64 64", 0, 0, 0, false, 1100, nullptr, nullptr},
-        PpmCase{"empty", "", 0, 0, 0, false, 1100, nullptr, nullptr},
-        PpmCase{"truncated", "P6\n64 64\n255\n", 64, 64, 40, false, 0, nullptr, "File %s is truncated: read 40 of 64"}),
+        PpmCase{"comment", "P6\n# written by a test\n64 64\n255\n", 64, 64, 64, true, 0, nullptr},
+        PpmCase{"oneLine", "P6 64 128 255\n", 64, 128, 128, true, 0, nullptr},
+        PpmCase{"spacesAndComments", "P6\n\n  256\t# width\n# height next\n  64\n255 ", 256, 64, 64, true, 0, nullptr},
+        PpmCase{"tooSmall", "P6\n32 32\n255\n", 32, 32, 32, false, 1101, nullptr},
+        PpmCase{"tooLarge", "P6\n512 512\n255\n", 512, 512, 512, false, 1101, nullptr},
+        PpmCase{"notPowerOfTwo", "P6\n96 96\n255\n", 96, 96, 96, false, 1101, nullptr},
+        PpmCase{"heightOne", "P6\n64 1\n255\n", 64, 1, 1, false, 1101, nullptr},
+        PpmCase{"hugeNumbers", "P6\n99999999999999999999 4294967360\n255\n", 64, 64, 64, false, 1101, nullptr},
+        PpmCase{"maxval16Bit", "P6\n64 64\n65535\n", 64, 64, 128, false, 2902, nullptr},
+        PpmCase{"maxvalSmall", "P6\n64 64\n15\n", 64, 64, 64, false, 2902, nullptr},
+        PpmCase{"asciiPpm", "P3\n64 64\n255\n", 64, 64, 64, false, 1100, nullptr},
+        PpmCase{"noMaxval", "P6\n64 64", 0, 0, 0, false, 1100, nullptr},
+        PpmCase{"empty", "", 0, 0, 0, false, 1100, nullptr},
+        PpmCase{"truncated", "P6\n64 64\n255\n", 64, 64, 40, false, 2903, "File %s is truncated: read 40 of 64"}),
     [](const testing::TestParamInfo<PpmCase> &info) { return std::string(info.param.label); });
 
-TEST_F(TextureFiles, MissingFileIsReportedOnlyWithTexturesOn) {
+TEST_F(TextureFiles, MissingFileIsKeptAsTheReason) {
   std::string file = path("missing.ppm");
+  std::string reason = sentence(formatText(localText(33), file.c_str(), fileErrorReason(ENOENT)));
   TextureRecord record = {};
-  Output on = capture([&] {
-    EXPECT_EQ(readPPM(file.c_str(), &record, 0), TEXTURE_FAILED);
-    EXPECT_EQ(readPNG(file.c_str(), &record, 0), TEXTURE_FAILED);
-  });
-  EXPECT_CONTAINS(on.errors, formatText(localText(40), file.c_str()));
-  qPrefs.displayFlags = 0;
-  Output off = capture([&] {
-    EXPECT_EQ(readPPM(file.c_str(), &record, 0), TEXTURE_FAILED);
-    EXPECT_EQ(readPNG(file.c_str(), &record, 0), TEXTURE_FAILED);
-  });
-  EXPECT_EQ(off.errors, "");
+  for (auto reader : {readPPM, readPNG}) {
+    Output out = capture([&] { EXPECT_EQ(reader(file.c_str(), &record, 0), TEXTURE_FAILED); });
+    EXPECT_EQ(out.errors, "");
+    EXPECT_EQ(textureProblem(), reason);
+  }
 }
 
 TEST(TextureFormat, ExtensionInAnyCase) {
@@ -376,7 +373,7 @@ std::string pngHeader(uint32_t width, uint32_t height) {
   return s;
 }
 
-TEST_F(TextureFiles, BrokenPngIsRefusedWithItsMessage) {
+TEST_F(TextureFiles, BrokenPngIsRefusedWithItsReason) {
   std::string good = path("good.png");
   writePng(good, {"", PNG_COLOR_TYPE_RGB, 8, false, false, 0, 3});
   std::string bytes = readAll(good);
@@ -385,15 +382,15 @@ TEST_F(TextureFiles, BrokenPngIsRefusedWithItsMessage) {
   struct {
     const char *label;
     std::string content;
-    std::string message;
+    int reason;  // the local text of the reason kept for the caller
   } cases[] = {
-      {"text", "this is not an image at all", "] is not a PNG file: incorrect signature"},
-      {"short", "\x89PN", "] is not a PNG file: incorrect signature"},
-      {"badHeader", badCrc, "] has bad IHDR (libpng longjmp)"},
-      {"hugeSize", pngHeader(100000, 100000), "] has bad IHDR (libpng longjmp)"},
-      {"zeroSize", pngHeader(0, 64), "] has bad IHDR (libpng longjmp)"},
-      {"headerOnly", pngHeader(64, 64), "] has bad IHDR (libpng longjmp)"},
-      {"truncatedImage", bytes.substr(0, bytes.size() / 2), "Read PNG:  unable to decode PNG image"},
+      {"text", "this is not an image at all", 2904},
+      {"short", "\x89PN", 2904},
+      {"badHeader", badCrc, 2905},
+      {"hugeSize", pngHeader(100000, 100000), 2905},
+      {"zeroSize", pngHeader(0, 64), 2905},
+      {"headerOnly", pngHeader(64, 64), 2905},
+      {"truncatedImage", bytes.substr(0, bytes.size() / 2), 2905},
   };
   for (auto &c : cases) {
     std::string file = path(std::string(c.label) + ".png");
@@ -403,7 +400,8 @@ TEST_F(TextureFiles, BrokenPngIsRefusedWithItsMessage) {
     Output out = capture([&] { result = readPNG(file.c_str(), &record, 0); });
     EXPECT_EQ(result, TEXTURE_FAILED) << c.label;
     EXPECT_EQ(record.pixels, nullptr) << c.label;
-    EXPECT_CONTAINS(out.errors, c.message) << c.label;
+    EXPECT_EQ(out.errors, "") << c.label;
+    EXPECT_EQ(textureProblem(), sentence(formatText(localText(c.reason), file.c_str()))) << c.label;
   }
 }
 
@@ -477,23 +475,39 @@ TEST_F(ShirtList, KeepsPathsAndReportsMissingImages) {
   EXPECT_EQ(std::string(qTShirt[0].backBitmap), path("back.png"));  // '\' became '/'
   EXPECT_EQ(qTShirt[0].flags & SHIRT_READY, 0);
   EXPECT_EQ(qTShirt[0].frontTexture, TEXTURE_NONE);
-  EXPECT_CONTAINS(out.errors, formatText(localText(40), path("nothing.png").c_str()));
+  EXPECT_EQ(out.errors, formatText(localText(2917), path("list_of_shirts").c_str(), 5, path("nothing.png").c_str(), "Gone shirt"));
 }
 
-TEST_F(ShirtList, BrokenListEndsWithItsMessage) {
-  Output out;
-  EXPECT_EQ(read("Red shirt:\n frontBitmap = @/front.png\nthis line means nothing\nDotted one:\n frontBitmap = @/dots.png\n", &out),
-            SHIRT_LIST_BROKEN);
-  EXPECT_EQ(names(), Names{"Red shirt"});
-  EXPECT_CONTAINS(out.errors, "Read_1_shirt(): string not found\n");
-
-  std::string longName(120, 'n');
-  EXPECT_EQ(read(longName + ":\n frontBitmap = @/front.png\n", &out), SHIRT_LIST_BROKEN);
-  EXPECT_EQ(tshirt_count, 0);
-  EXPECT_EQ(read("Red shirt:\n frontBitmap = @/" + std::string(195, 'p') + "\n", &out), SHIRT_LIST_BROKEN);
-  EXPECT_EQ(tshirt_count, 0);
-  EXPECT_EQ(read("Red shirt:\n frontBitmap = @/front.png ! " + std::string(250, 'c') + "\n", &out), SHIRT_LIST_BROKEN);
-  EXPECT_EQ(tshirt_count, 0);
+// A line the list cannot use is left out with a note naming the list and the line; the shirts
+// around it are read on, and the program starts with them.
+TEST_F(ShirtList, LinesItCannotUseAreLeftOutWithANote) {
+  std::string longName(120, 'n'), longPath = "@/" + std::string(195, 'p'), longComment(250, 'c');
+  struct {
+    const char *label;
+    std::string list;
+    int line;           // the line that is left out
+    std::string shown;  // how the note shows it
+    Names names;
+  } cases[] = {
+      {"unknownLine", "Red shirt:\n frontBitmap = @/front.png\nthis line means nothing\nDotted one:\n frontBitmap = @/dots.png\n",
+       3, "this line means nothing", {"Red shirt", "Dotted one"}},
+      {"imageWithoutEquals", "Red shirt:\n frontBitmap @/front.png\n backBitmap = @/back.png\n", 2,
+       " frontBitmap " + dir + "/front.png", {"Red shirt"}},
+      {"nameTooLong", longName + ":\n frontBitmap = @/front.png\nDotted one:\n frontBitmap = @/dots.png\n", 1,
+       std::string(60, 'n') + "...", {"Dotted one"}},
+      {"pathTooLong", "Red shirt:\n frontBitmap = " + longPath + "\n backBitmap = @/back.png\n", 2,
+       " frontBitmap = " + dir + "/" + std::string(60 - 16 - dir.size(), 'p') + "...", {"Red shirt"}},
+      {"lineTooLong", "Red shirt:\n backBitmap = @/back.png ! " + longComment + "\n frontBitmap = @/front.png\n", 2,
+       " backBitmap = " + dir + "/back.png ! " + std::string(60 - 26 - dir.size(), 'c') + "...", {"Red shirt"}},
+  };
+  for (auto &c : cases) {
+    Output out;
+    EXPECT_EQ(read(c.list, &out), SHIRT_LIST_OK) << c.label;
+    EXPECT_EQ(names(), c.names) << c.label;
+    std::string note = formatText(localText(2900), path("list_of_shirts").c_str(), c.line, c.shown.c_str());
+    EXPECT_CONTAINS(out.errors, note) << c.label;
+    EXPECT_EQ(out.errors.find("Read_1_shirt"), std::string::npos) << c.label;
+  }
 }
 
 TEST_F(ShirtList, TableHoldsAtMostTwoHundredShirts) {
@@ -503,17 +517,25 @@ TEST_F(ShirtList, TableHoldsAtMostTwoHundredShirts) {
   EXPECT_EQ(read(list, &out), SHIRT_LIST_OK);
   EXPECT_EQ(tshirt_count, TSHIRT_COUNT);
   EXPECT_STREQ(qTShirt[TSHIRT_COUNT - 1].name, "Shirt number 199");
-  EXPECT_CONTAINS(out.errors, formatText(localText(49), "qTShirt", "TSHIRT_COUNT"));
+  EXPECT_EQ(out.errors, formatText(localText(2916), path("list_of_shirts").c_str(), int(TSHIRT_COUNT)));
 }
 
-TEST_F(ShirtList, MissingListFailsOnlyWithTexturesOn) {
+TEST_F(ShirtList, MissingListLeavesNoShirtsWithANote) {
   int result = 0;
   Output out = capture([&] { result = readShirtListFile(path("no_list").c_str()); });
   EXPECT_EQ(result, SHIRT_LIST_MISSING);
-  EXPECT_CONTAINS(out.errors, formatText(localText(40), path("no_list").c_str()));
-  qPrefs.displayFlags = 0;
-  EXPECT_EQ(read("Red shirt:\n frontBitmap = @/front.png\n"), SHIRT_LIST_OK);
   EXPECT_EQ(tshirt_count, 0);
+  EXPECT_CONTAINS(out.errors, formatText(localText(2901), path("no_list").c_str(), fileErrorReason(ENOENT)));
+  // Without textures, and for classic figures, which wear no shirts, the list is not read.
+  for (int classic : {0, 1}) {
+    qPrefs.displayFlags = classic ? 8 : 0;
+    qPrefs.vrml = !classic;
+    Output none;
+    EXPECT_EQ(read("Red shirt:\n frontBitmap = @/front.png\n", &none), SHIRT_LIST_OK);
+    EXPECT_EQ(tshirt_count, 0);
+    none = capture([&] { EXPECT_EQ(readShirtListFile(path("no_list").c_str()), SHIRT_LIST_OK); });
+    EXPECT_EQ(none.errors, "");
+  }
 }
 
 TEST_F(ShirtList, RepositoryListNamesImagesThatExist) {
@@ -591,10 +613,19 @@ Rgba pixelAt(int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+// The texts given to the window's message line as notices.
+std::vector<std::string> notices;
+void recordNotice(const char *text, int, int flags) {
+  if (flags & STATUS_NOTICE) notices.push_back(text);
+}
+
 class TexturesGui : public TextureFiles {
  protected:
   void SetUp() override {
     TextureFiles::SetUp();
+    savedStatusText = windowCalls.statusText;
+    windowCalls.statusText = recordNotice;
+    notices.clear();
     ASSERT_TRUE(glWindow.open()) << "no Xvfb display with GLX";
     freeTextureImages();
     qPrefs.backgroundFlag = 1;
@@ -605,8 +636,10 @@ class TexturesGui : public TextureFiles {
   }
   void TearDown() override {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    windowCalls.statusText = savedStatusText;
     TextureFiles::TearDown();
   }
+  void (*savedStatusText)(const char *, int, int) = nullptr;
   // A 64 x 64 PPM of one colour over its upper half (the first rows of the file) and another below.
   std::string tile(const std::string &name, Rgba top, Rgba bottom) {
     std::string file = path(name), bytes = "P6\n64 64\n255\n";
@@ -658,28 +691,37 @@ TEST_F(TexturesGui, CaseOfThePathMakesAnotherKey) {
   tile("t.ppm", {1, 2, 3, 255}, {1, 2, 3, 255});
   Output out;
   EXPECT_EQ(load(path("t.png"), TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, "is not a PNG file");
-  EXPECT_CONTAINS(out.errors, formatText(localText(1105), path("t.png").c_str()));
+  EXPECT_EQ(textureProblem(), sentence(formatText(localText(2904), path("t.png").c_str())));
   EXPECT_EQ(textureCount, 0);
   EXPECT_EQ(load(path("T.PPM")), 0);
   EXPECT_EQ(load(path("t.ppm")), 1);
   EXPECT_EQ(load(path("t.ppm"), TEXTURE_MODEL, FORMAT_PPM), 1);
 }
 
+// Each refusal keeps its reason for the caller and says nothing itself.
 TEST_F(TexturesGui, RefusesWhatItCannotLoad) {
-  std::string ppm = tile("tile.ppm", {1, 2, 3, 255}, {1, 2, 3, 255});
   std::string gif = path("picture.gif"), longPath = dir + "/" + std::string(120, 'x') + ".ppm";
+  std::string missing = path("missing.png");
   writeFile(gif, "GIF89a");
-  Output out;
-  EXPECT_EQ(load(gif, TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, formatText(localText(1104), gif.c_str()));
-  EXPECT_EQ(load(ppm, TEXTURE_MODEL, 7, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, formatText(localText(45), 7, "qGlReadTexture"));
-  EXPECT_EQ(load(longPath, TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, "longer than 99 characters");
-  EXPECT_EQ(load(path("missing.png"), TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, formatText(localText(1105), path("missing.png").c_str()));
+  struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {gif, sentence(formatText(localText(1104), gif.c_str()))},
+      {longPath, sentence(formatText(localText(2908), longPath.c_str(), TEXTURE_PATH_SIZE - 1))},
+      {missing, sentence(formatText(localText(33), missing.c_str(), fileErrorReason(ENOENT)))},
+  };
+  for (auto &c : cases) {
+    Output out;
+    EXPECT_EQ(load(c.file, TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED) << c.file;
+    EXPECT_EQ(out.errors, "") << c.file;
+    EXPECT_EQ(textureProblem(), c.reason) << c.file;
+  }
   EXPECT_EQ(textureCount, 0);
+  EXPECT_TRUE(notices.empty());
+  Output out;
+  EXPECT_EQ(load(tile("tile.ppm", {1, 2, 3, 255}, {1, 2, 3, 255}), TEXTURE_MODEL, 7, &out), TEXTURE_FAILED);
+  EXPECT_CONTAINS(out.errors, formatText(localText(45), 7, "qGlReadTexture"));
 }
 
 TEST_F(TexturesGui, TheHundredAndFirstTextureIsRefused) {
@@ -688,9 +730,8 @@ TEST_F(TexturesGui, TheHundredAndFirstTextureIsRefused) {
     ASSERT_EQ(load(file), i);
   }
   std::string extra = tile("extra.ppm", {9, 9, 9, 255}, {9, 9, 9, 255});
-  Output out;
-  EXPECT_EQ(load(extra, TEXTURE_MODEL, FORMAT_BY_EXTENSION, &out), TEXTURE_FAILED);
-  EXPECT_CONTAINS(out.errors, formatText(localText(49), "textureTable", "TEXTURE_MAX"));
+  EXPECT_EQ(load(extra), TEXTURE_FAILED);
+  EXPECT_EQ(textureProblem(), sentence(formatText(localText(2909), extra.c_str(), int(TEXTURE_MAX))));
   EXPECT_EQ(textureCount, TEXTURE_MAX);
   EXPECT_EQ(load(path("tile57.ppm")), 57);  // loaded ones are still found
 }
@@ -731,6 +772,10 @@ TEST_F(TexturesGui, LoadsShirtImagesOnFirstUse) {
   EXPECT_EQ(textureTable[0].kind, TEXTURE_SHIRT);
   EXPECT_EQ(currentShirt, 0);
   Output out = capture([&] { EXPECT_EQ(loadShirtTextures(1), 3); });
+  std::string reason = sentence(formatText(localText(2903), path("bad.ppm").c_str()));
+  std::string said = sentence(formatText(localText(2913), "Broken shirt", reason.c_str()));
+  EXPECT_CONTAINS(out.errors, said);
+  EXPECT_EQ(notices, std::vector<std::string>{said});
   EXPECT_EQ(qTShirt[1].backTexture, TEXTURE_NONE);
   EXPECT_EQ(qTShirt[1].flags & SHIRT_READY, 0);
   EXPECT_EQ(currentShirt, 0);
@@ -862,28 +907,53 @@ TEST_F(BackgroundGui, QuickModeShowsOneTileEverywhere) {
   EXPECT_EQ(textureTable[0].pixels, nullptr);
 }
 
-TEST_F(BackgroundGui, MissingTileSwitchesTheBackgroundOff) {
-  fs::remove(path("5.ppm"));
-  Output out = capture([&] { EXPECT_EQ(initTextures(), INIT_TEXTURES_BACKGROUND_FAILED); });
-  EXPECT_CONTAINS(out.errors, formatText(localText(1105), path("5.ppm").c_str()));
-  EXPECT_EQ(qPrefs.backgroundFlag, 1);
-  // The tiles read before are given up; the fallback texture is record 0, a real texture.
-  EXPECT_EQ(textureCount, 1);
-  EXPECT_EQ(noTextureIndex, 0);
-  EXPECT_STREQ(textureTable[0].path, "tex/no_texture.png");
-  EXPECT_EQ(textureTable[0].channels, 3);
-  qPrefs.backgroundFlag = 0;  // even when switched on again, the half-loaded panorama is not drawn
-  draw();
-  Rgba p = pixelAt(WINDOW_SIZE / 2 + 20, WINDOW_SIZE / 2 - 20);
-  EXPECT_EQ(p.r + p.g + p.b, 0);
+// A tile or the stand-in texture that cannot be used is said once a run, as one sentence in the
+// user's language on the message line (and on stderr), however often the window is opened again.
+TEST_F(BackgroundGui, UnusableTileSwitchesTheBackgroundOffWithOneSentence) {
+  struct {
+    const char *label;
+    std::string content;  // of tile 5; none: missing
+    int reason;
+  } cases[] = {{"missing", "", 33}, {"notPpm", "GIF89a", 1100}, {"tooSmall", "P6\n32 32\n255\n", 1101},
+               {"truncated", "P6\n64 64\n255\n", 2903}};
+  for (auto &c : cases) {
+    fs::remove(path("5.ppm"));
+    if (!c.content.empty()) writeFile(path("5.ppm"), c.content);
+    std::string reason = sentence(c.reason == 33 ? formatText(localText(33), path("5.ppm").c_str(), fileErrorReason(ENOENT))
+                                                 : formatText(localText(c.reason), path("5.ppm").c_str()));
+    std::string said = sentence(formatText(localText(2911), reason.c_str()));
+    notices.clear();
+    Output out = capture([&] {
+      for (int opening = 0; opening < 2; opening++) {
+        qPrefs.backgroundFlag = 0;
+        EXPECT_EQ(initTextures(), INIT_TEXTURES_BACKGROUND_FAILED) << c.label;
+      }
+    });
+    EXPECT_EQ(notices, std::vector<std::string>{said}) << c.label;
+    EXPECT_EQ(out.errors, said + "\n") << c.label;
+    EXPECT_EQ(qPrefs.backgroundFlag, 1) << c.label;
+    // The tiles read before are given up; the fallback texture is record 0, a real texture.
+    EXPECT_EQ(textureCount, 1) << c.label;
+    EXPECT_EQ(noTextureIndex, 0) << c.label;
+    EXPECT_STREQ(textureTable[0].path, "tex/no_texture.png");
+    EXPECT_EQ(textureTable[0].channels, 3);
+    qPrefs.backgroundFlag = 0;  // even when switched on again, the half-loaded panorama is not drawn
+    draw();
+    Rgba p = pixelAt(WINDOW_SIZE / 2 + 20, WINDOW_SIZE / 2 - 20);
+    EXPECT_EQ(p.r + p.g + p.b, 0) << c.label;
+    freeTextureImages();
+  }
 }
 
-TEST_F(BackgroundGui, MissingFallbackTextureIsReported) {
+TEST_F(BackgroundGui, MissingFallbackTextureIsSaidOnce) {
   fs::current_path(dir);
   qPrefs.backgroundFlag = 1;
   Output out = capture([&] { EXPECT_EQ(initTextures(), INIT_TEXTURES_FALLBACK_FAILED); });
   EXPECT_EQ(noTextureIndex, TEXTURE_NONE);
-  EXPECT_CONTAINS(out.errors, formatText(localText(1105), "tex/no_texture.png"));
+  std::string reason = sentence(formatText(localText(33), "tex/no_texture.png", fileErrorReason(ENOENT)));
+  std::string said = sentence(formatText(localText(2912), reason.c_str()));
+  EXPECT_EQ(out.errors, said + "\n");
+  EXPECT_EQ(notices, std::vector<std::string>{said});
 }
 
 // ----------------------------------------------------------------------------------------------------

@@ -273,4 +273,42 @@ TEST_F(VrmlPicturesGui, RunningQuoitInVrmlModeSavesTwoDifferentMoments) {
   }
 }
 
+// A 64 x 64 PPM shirt image: its upper half one colour, its lower half (its first pixel, the
+// colour the shirt wears where no image is) another.
+std::string shirtImage(const unsigned char upper[3], const unsigned char lower[3]) {
+  std::string bytes = "P6\n64 64\n255\n";
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++)
+      for (int c = 0; c < 3; c++) bytes += char(y < 32 ? upper[c] : lower[c]);
+  return bytes;
+}
+
+// Every figure wears the shirt of the list (the only figure of the list's shirt section): the
+// chests of the feeder's partners show the shirt's front image, the feeder's back (to the camera)
+// the back image, and the rest of the torso wears the shirt's colour.
+TEST_F(VrmlPicturesGui, ShirtFiguresWearTheirShirtsImagesFrontAndBack) {
+  const unsigned char green[3] = {0, 230, 0}, magenta[3] = {230, 0, 230}, yellow[3] = {230, 230, 0};
+  std::string home = makeScratchHome(currentTestName());
+  writeWholeFile(home + "/tex/shirts/front.ppm", shirtImage(green, yellow));
+  writeWholeFile(home + "/tex/shirts/back.ppm", shirtImage(magenta, yellow));
+  writeWholeFile(home + "/list_of_shirts",
+                 "Test shirt:\n frontBitmap = tex/shirts/front.ppm\n backBitmap = tex/shirts/back.ppm\n");
+  writeWholeFile(home + "/list_of_VRMLjugglers", "random\n");
+  writeWholeFile(home + "/list_of_VRMLjugglers.random", "0\n0\n1\njuggler_shirt\n");
+  SavedMoments moments = runQuoitSavingTwoMoments({"+vrml=1", "+textures=1", "m/9club_feed_pass"}, home);
+  ASSERT_TRUE(moments.windowFound) << moments.run.standardError;
+  ASSERT_FALSE(moments.images.empty());
+  std::vector<unsigned char> rgb = readPngRgb(moments.images[0]);
+  int front = 0, back = 0, colour = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+    front += g > 100 && r < g / 3 && b < g / 3;
+    back += r > 100 && b > 100 && g < std::min(r, b) / 3;
+    colour += r > 100 && g > 100 && b < std::min(r, g) / 3;
+  }
+  EXPECT_GT(front, 200) << "no chest shows the front image";
+  EXPECT_GT(back, 100) << "no back shows the back image";
+  EXPECT_GT(colour, 200) << "no torso wears the shirt's colour";
+}
+
 }  // namespace

@@ -1,8 +1,16 @@
 // Textures named in VRML models, with the textures bit on (they are uploaded, so a GL window is open).
 #include <GL/glut.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/localtext.h"
+#include "core/native_windows.h"
+#include "core/uistate.h"
+#include "core/userfiles.h"
+#include "core/utils.h"
 #include "scene/textures.h"
 #include "tests/scene/vrml_fixture.h"
 #include "tests/support/glut_test_window.h"
@@ -13,6 +21,9 @@ class VrmlTexturesGui : public VrmlTest {
  protected:
   void SetUp() override {
     VrmlTest::SetUp();
+    if (!localTextTables[qPrefs.language]) {
+      ASSERT_EQ(readLocalTexts(), 0);
+    }
     ASSERT_NE(openGlutTestWindow("vrml textures", 64, 64, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH), 0);
     freeTextureImages();
     qPrefs.displayFlags = 8;
@@ -66,8 +77,58 @@ TEST_F(VrmlTexturesGui, AShirtTextureBecomesTheCurrentShirt) {
   EXPECT_STREQ(qTShirt[currentShirt].name, "tex/no_texture.png");
 }
 
-TEST_F(VrmlTexturesGui, MissingAndOutsideTexturesFailTheLoad) {
-  EXPECT_EQ(loadSnippet(textured("", "tex/missing.png")), VRML_FAILED);
+// The texts given to the window's message line as notices.
+std::vector<std::string> notices;
+void recordNotice(const char *text, int, int flags) {
+  if (flags & STATUS_NOTICE) notices.push_back(text);
+}
+
+std::string sentence(const std::string &text) { return text.substr(0, text.find('\n')); }
+
+// A texture that cannot be read leaves its model drawn with the stand-in texture; which image and
+// why is said once, on the message line and on stderr, however often the model is loaded.
+TEST_F(VrmlTexturesGui, AModelWhoseTextureCannotBeReadLoadsWithTheStandIn) {
+  writeFile("tex/fake.png", "this is no PNG");
+  writeFile("tex/picture.gif", "GIF89a");
+  writeFile("tex/small.ppm", "P6\n32 32\n255\n" + std::string(32 * 32 * 3, '\x40'));
+  const char *square =
+      "IndexedFaceSet { coord Coordinate { point [ 0 0 0 1 0 0 1 1 0 ] } coordIndex [ 0 1 2 -1 ] "
+      "texCoord TextureCoordinate { point [ 0 0 1 0 1 1 ] } }";
+  struct {
+    const char *url, *options;
+    std::string reason;
+  } cases[] = {
+      {"tex/nosuch.png", "", formatText(localText(33), "tex/nosuch.png", fileErrorReason(ENOENT))},
+      {"tex/fake.png", "", formatText(localText(2904), "tex/fake.png")},
+      {"tex/picture.gif", "", formatText(localText(1104), "tex/picture.gif")},
+      {"tex/small.ppm", "", formatText(localText(1101), "tex/small.ppm")},
+      {"tex/fake.png", "tex=shirt", formatText(localText(2904), "tex/fake.png")},
+  };
+  auto saved = windowCalls.statusText;
+  windowCalls.statusText = recordNotice;
+  noTextureIndex = qGlReadTexture("tex/no_texture.png", TEXTURE_MODEL, FORMAT_PNG);
+  ASSERT_GE(noTextureIndex, 0);
+  int shirts = tshirt_count;
+  for (auto &c : cases) {
+    notices.clear();
+    std::string name = std::string("v/") + (c.options[0] ? "shirt" : "prop") + ".wrl";
+    testing::internal::CaptureStderr();
+    for (int load = 0; load < 2; load++) {
+      resetVRMLScene();
+      ASSERT_EQ(loadSnippet(textured(c.options, c.url, square), VRML_SCENE_OBJECT, name), VRML_LOADED) << c.url;
+      EXPECT_EQ(qScene->poly->textureIndex, noTextureIndex) << c.url;
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::string said = sentence(formatText(localText(2910), name.c_str(), sentence(c.reason).c_str()));
+    EXPECT_EQ(notices, std::vector<std::string>{said}) << c.url;
+    EXPECT_EQ(errors, said + "\n") << c.url;
+  }
+  EXPECT_EQ(tshirt_count, shirts);  // an image that failed makes no shirt
+  windowCalls.statusText = saved;
+}
+
+// A path that leaves the home is not read at all: the model is refused.
+TEST_F(VrmlTexturesGui, TexturesOutsideTheHomeFailTheLoad) {
   EXPECT_EQ(loadSnippet(textured("", "/etc/passwd.png")), VRML_FAILED);
   EXPECT_EQ(loadSnippet(textured("", "../no_texture.png")), VRML_FAILED);
   EXPECT_EQ(qScene, nullptr);

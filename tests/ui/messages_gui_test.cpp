@@ -120,6 +120,81 @@ TEST_F(SaidInTheWindowGui, AModelThatCannotBeReadIsNamedOnStderrWithoutADialog) 
   EXPECT_EQ(occurrences(run.trace, message), 2u);
 }
 
+// An image or shirt list that cannot be used stops nothing: the window comes without a dialog (none
+// answers by itself here), the model is drawn without its texture, the background goes off, the
+// figures go without shirts, and which file and why is said once, on stderr and, for what the
+// window shows, on its message line.
+TEST_F(SaidInTheWindowGui, AnImageOrShirtListThatCannotBeUsedIsSaidOnceAndTheWindowComes) {
+  const std::string texturedBall =
+      "#VRML V2.0 utf8\n# QUOITDATA r=1 t=B\nShape { appearance Appearance { texture ImageTexture { url \"@\" } "
+      "material Material { diffuseColor 0.85 0.1 0.1 } } geometry Sphere { radius 0.035 } }\n";
+  const std::vector<std::string> ballWords = {"+vrml=1", "+textures=1", "-ball_tex", "m/3ball_cascade"};
+  const std::string drawnWithout = "v/ball_tex.wrl is drawn without its image: ";
+  const struct Case {
+    const char *what;
+    std::string url;                            // of the ball's texture; empty: no such ball
+    std::vector<std::pair<std::string, std::string>> files;  // written into the home; "" removes
+    std::vector<std::string> words;
+    std::string said;                           // on stderr once, if anything
+    bool onMessageLine;                         // and once on the message line
+  } cases[] = {
+      {"a missing texture", "tex/nosuch.png", {}, ballWords,
+       drawnWithout + "Cannot read the file tex/nosuch.png: No such file or directory.", true},
+      {"a PNG that is no PNG", "tex/fake.png", {{"tex/fake.png", "no PNG at all"}}, ballWords,
+       drawnWithout + "tex/fake.png is not a PNG image.", true},
+      {"a GIF", "tex/picture.gif", {{"tex/picture.gif", "GIF89a"}}, ballWords,
+       drawnWithout + "tex/picture.gif: the image format is unknown (only PPM, PNG).", true},
+      {"a 32 x 32 PPM", "tex/small.ppm", {{"tex/small.ppm", "P6\n32 32\n255\n" + std::string(32 * 32 * 3, 'x')}}, ballWords,
+       drawnWithout + "tex/small.ppm: width and height must be 64, 128 or 256.", true},
+      {"a background tile that is missing", "", {{"tex/bgr/5.ppm", ""}},
+       {"+vrml=1", "+textures=1", "+background=tex/bgr/", "m/3ball_cascade"},
+       "The background is switched off: Cannot read the file tex/bgr/5.ppm: No such file or directory.", true},
+      {"no shirt list, classic mode", "", {{"list_of_shirts", ""}}, {"+vrml=0", "+textures=1", "m/3ball_cascade"}, "", false},
+      {"no shirt list", "", {{"list_of_shirts", ""}}, {"+vrml=1", "+textures=1", "m/3ball_cascade"},
+       "Shirt list list_of_shirts not read (No such file or directory): no shirts from it.", false},
+      {"a line the shirt list does not know", "", {{"list_of_shirts", "Red:\n frontBitmap = tex/shirts/dots.png\nnonsense here\n"}},
+       {"+vrml=1", "+textures=1", "m/3ball_cascade"},
+       "list_of_shirts, line 3 is not understood and left out: nonsense here", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string home = makeScratchHome(currentTestName());
+    if (!c.url.empty()) {
+      std::string model = texturedBall;
+      model.replace(model.find('@'), 1, c.url);
+      writeWholeFile(home + "/v/ball_tex.wrl", model);
+    }
+    for (const auto &file : c.files) {
+      if (file.second.empty()) remove((home + "/" + file.first).c_str());
+      else writeWholeFile(home + "/" + file.first, file.second);
+    }
+    PreparedQuoit quoit(home, c.words, {}, false);
+    ASSERT_FALSE(quoit.window(30).empty()) << "a dialog kept the window from coming, or the program ended";
+    if (c.onMessageLine) waitForText(home + "/debug.quoit.txt", "message line: " + c.said, 10);
+    quoit.keyUntilEnded("Escape");
+    RunResult run = quoit.finish();
+    EXPECT_EQ(run.exitCode, 0);
+    if (!c.said.empty()) {
+      EXPECT_EQ(occurrences(run.standardError, c.said), 1u) << run.standardError;
+    } else {
+      EXPECT_EQ(run.standardError.find("list_of_shirts"), std::string::npos) << run.standardError;
+    }
+    EXPECT_EQ(occurrences(run.trace, "message line: " + c.said), c.onMessageLine ? 1u : 0u) << run.trace;
+    EXPECT_EQ(run.trace.find("initTextures"), std::string::npos);
+  }
+}
+
+// A floor that cannot be read is named in the user's words, not by the reader's internal code.
+TEST_F(SaidInTheWindowGui, AMissingFloorIsNamedInPlainWords) {
+  std::string home = makeScratchHome(currentTestName());
+  PreparedQuoit quoit(home, {"+ground=nosuch", "m/3ball_cascade"});
+  RunResult run = quoit.finish();
+  EXPECT_EQ(run.exitCode, EXIT_LOAD_FAILED);
+  EXPECT_EQ(occurrences(run.standardError, "The floor pano/nosuch/Karoboden cannot be read, so the pattern cannot be shown."), 1u)
+      << run.standardError;
+  EXPECT_EQ(run.standardError.find("error="), std::string::npos) << run.standardError;
+}
+
 // Where no dialog can show (a directory at the exchange file) or a write fails (the pattern
 // directory is read-only), a key that fails says why in the message line, and no success text
 // follows. Running as root, the program is started without the right to override file modes, so
