@@ -207,6 +207,16 @@ FILE *createOwnFile(const char *path) {
   return file;
 }
 
+FILE *createOwnFileInFolder(const char *path) {
+  std::string directory, name;
+  splitPath(path, directory, name);
+  int at = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) return nullptr;
+  FILE *file = createOwnFileIn(at, name.c_str());
+  closeKeepingErrno(at);
+  return file;
+}
+
 const char *fileErrorReason(int error) {
   switch (error) {
     case EINVAL: return "not a regular file";

@@ -60,6 +60,10 @@ FILE *createNewFile(const char *path);
 // link), EISDIR, ENOTDIR or EINVAL (not regular). A regular file that has other names too (hard
 // links) is replaced by a new file, not written into.
 FILE *createOwnFile(const char *path);
+// Opens one of the program's own files of a fixed name in a folder the user named (the export's)
+// as createOwnFile does, but the folders of the path are reached as the system follows their
+// links; only what stands at the file's own name is refused.
+FILE *createOwnFileInFolder(const char *path);
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.
