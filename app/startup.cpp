@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "core/Tcl.h"
 #include "app/framestep.h"
@@ -73,9 +76,14 @@ static int prepareExchangeFolder() {
   return 0;
 }
 
-// Says that a folder for temporary files was refused, and why.
+// Says that a folder for temporary files was refused, and why: once a run for each folder, named
+// by its name that is refused (a link, a file), not by the folder below it.
 static void reportTemporaryFolder(const std::string &path, int error) {
-  qMsg(QMSG_ERROR, localText(2740), path.c_str(), fileErrorReason(error));
+  static std::vector<std::string> refused;
+  std::string name = refusedFolderName(path.c_str());
+  if (std::find(refused.begin(), refused.end(), name) != refused.end()) return;
+  refused.push_back(name);
+  qMsg(QMSG_ERROR, localText(2740), name.c_str(), fileErrorReason(error));
 }
 
 int quoitMain(int argc, char **argv) {
@@ -201,6 +209,9 @@ void setupTempDirectory() {
   std::string temp = backslashToSlash(qPrefs.temp);
   if (temp.empty()) temp = "tmp/";
   if (temp != "tmp/" && temp.back() != '/') temp += '/';
+  // The home's tmp is the program's own folder; a folder the user named is reached as the system
+  // follows its links, and only the QuoitParab folder below it is the program's own.
+  followedTemporaryFolder = temp == "tmp/" ? "" : temp;
   temp += "QuoitParab";
   if (!makeOwnDirectory(temp.c_str())) reportTemporaryFolder(temp, errno);
   temp += '/';

@@ -113,23 +113,42 @@ static int notRealDirectory(int at, const char *name, int error) {
   return S_ISLNK(status.st_mode) ? ELOOP : S_ISDIR(status.st_mode) ? error : ENOTDIR;
 }
 
+std::string followedTemporaryFolder;
+
+// Makes the missing directories of a folder the user named, its links followed as the system
+// follows them.
+static void makeFollowedDirectories(const std::string &folder) {
+  for (size_t end = folder.find('/', 1); end != std::string::npos; end = folder.find('/', end + 1))
+    mkdir(folder.substr(0, end).c_str(), 0777);
+  mkdir(folder.c_str(), 0777);
+}
+
 // Opens the directory one name at a time, none of them followed when it is a link, so what is
-// opened is what the names say. Missing names are made when asked (mode 0777 before the umask).
-// A descriptor, or -1 with errno set (ELOOP: a name is a link; ENOTDIR: not a directory).
-static int openRealDirectory(const std::string &directory, bool make) {
-  int fd = open(!directory.empty() && directory[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (size_t at = 0; fd >= 0 && at < directory.size();) {
+// opened is what the names say; only the folder the user named for temporary files, where the
+// directory lies in it, is opened as the system follows it. Missing names are made when asked
+// (mode 0777 before the umask). A descriptor, or -1 with errno set (ELOOP: a name is a link;
+// ENOTDIR: not a directory) and, when asked, the path up to the name that was refused.
+static int openRealDirectory(const std::string &directory, bool make, std::string *refused = nullptr) {
+  const std::string &followed = followedTemporaryFolder;
+  bool below = !followed.empty() && directory.compare(0, followed.size(), followed) == 0;
+  if (below && make) makeFollowedDirectories(followed);
+  const char *start = below ? followed.c_str() : !directory.empty() && directory[0] == '/' ? "/" : ".";
+  int fd = open(start, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && refused) *refused = start;
+  for (size_t at = below ? followed.size() : 0; fd >= 0 && at < directory.size();) {
     size_t end = directory.find('/', at);
     if (end == std::string::npos) end = directory.size();
     std::string name = directory.substr(at, end - at);
     at = end + 1;
     if (name.empty() || name == ".") continue;
     if (make && mkdirat(fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (refused) *refused = directory.substr(0, end);
       closeKeepingErrno(fd);
       return -1;
     }
     int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int error = next < 0 ? notRealDirectory(fd, name.c_str(), errno) : 0;
+    if (next < 0 && refused) *refused = directory.substr(0, end);
     close(fd);
     fd = next;
     errno = error;
@@ -378,12 +397,34 @@ bool makeOwnDirectory(const char *path) {
   if (at < 0) return false;
   struct stat status;
   bool made = true;
-  if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode)) {
-    unlinkat(at, name.c_str(), 0);
+  if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     made = mkdirat(at, name.c_str(), 0700) == 0;
+  } else if (S_ISLNK(status.st_mode)) {
+    made = unlinkat(at, name.c_str(), 0) == 0 && mkdirat(at, name.c_str(), 0700) == 0;
+  } else if (!S_ISDIR(status.st_mode)) {
+    made = false;
+    errno = ENOTDIR;
   }
   closeKeepingErrno(at);
   return made && realDirectory(path);
+}
+
+std::string refusedFolderName(const char *path) {
+  std::string refused = path;
+  int fd = openRealDirectory(path, false, &refused);
+  if (fd >= 0) close(fd);
+  while (refused.size() > 1 && refused.back() == '/') refused.pop_back();
+  return refused;
+}
+
+bool ownFileThere(const char *path) {
+  std::string name;
+  int at = openParentDirectory(path, name);
+  if (at < 0) return false;
+  struct stat status;
+  bool there = fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+  close(at);
+  return there;
 }
 
 bool clearOwnDirectory(const char *path) {
