@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,9 +87,27 @@ static void reportTemporaryFolder(const std::string &path, int error) {
   qMsg(QMSG_ERROR, localText(2740), name.c_str(), fileErrorReason(error));
 }
 
+// A signal that ends the program leaves no temporary file of a save behind; the signal then ends
+// the program as it would have.
+static void endOnSignal(int signal) {
+  removePendingTemporaries();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void removeTemporariesOnSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action = {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 int quoitMain(int argc, char **argv) {
   connectLayers();
   openTraceFile();
+  removeTemporariesOnSignals();
   qArgc = argc;
   qArgv = argv;
   if (qInitWindowSystem() != 0) return 11;

@@ -16,6 +16,9 @@ extern int cleanUpDone;
 int quoitMain(int argc, char **argv);
 // Makes the trace file standard output; false, with a line on stderr, when it cannot be made.
 bool openTraceFile();
+// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) first removes the temporary
+// file of a save under way.
+void removeTemporariesOnSignals();
 int parseCommandLine(int argc, char **argv);
 void setupTempDirectory();
 int InitOnce();

@@ -15,6 +15,11 @@
 #include <ctime>
 #include <vector>
 
+// The temporary file of a write is named after its file, this mark and six letters.
+static const char TEMPORARY_MARK[] = ".quoit-";
+static const char TEMPORARY_LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+enum { TEMPORARY_LETTER_COUNT = 6 };
+
 // Closes a descriptor without losing the errno of the step that failed before.
 static void closeKeepingErrno(int fd) {
   int error = errno;
@@ -279,7 +284,7 @@ static bool writeAll(int fd, const std::string &text) {
 }
 
 bool canWriteBeside(const char *path) {
-  std::string temporary = linkTarget(path) + ".XXXXXX";
+  std::string temporary = linkTarget(path) + TEMPORARY_MARK + "XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
@@ -287,17 +292,55 @@ bool canWriteBeside(const char *path) {
   return true;
 }
 
+bool isSaveTemporaryName(const char *name) {
+  const char *mark = strstr(name, TEMPORARY_MARK);
+  if (!mark || mark == name) return false;
+  const char *letters = mark + strlen(TEMPORARY_MARK);
+  return strlen(letters) == TEMPORARY_LETTER_COUNT && strspn(letters, TEMPORARY_LETTERS) == TEMPORARY_LETTER_COUNT;
+}
+
+// The temporary files of saves under way, so that a signal that ends the program removes them.
+// A signal handler reads the slots, so they hold plain descriptors and fixed buffers.
+struct PendingTemporary {
+  std::atomic<int> state{0};  // 0 free, 1 taken, 2 holds a file
+  int at = -1;
+  char name[NAME_MAX + 1] = {};
+};
+enum { PENDING_TEMPORARY_SLOTS = 8 };
+static PendingTemporary pendingTemporaries[PENDING_TEMPORARY_SLOTS];
+
+static PendingTemporary *notePendingTemporary(int at, const std::string &name) {
+  if (name.size() > NAME_MAX) return nullptr;
+  for (PendingTemporary &slot : pendingTemporaries) {
+    int free = 0;
+    if (!slot.state.compare_exchange_strong(free, 1)) continue;
+    slot.at = at;
+    memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.state = 2;
+    return &slot;
+  }
+  return nullptr;
+}
+
+static void forgetPendingTemporary(PendingTemporary *slot) {
+  if (slot) slot->state = 0;
+}
+
+void removePendingTemporaries() {
+  for (PendingTemporary &slot : pendingTemporaries)
+    if (slot.state.load() == 2) unlinkat(slot.at, slot.name, 0);
+}
+
 // A temporary file of a new name beside name in the directory: created, never found through a
 // link; its name is given back in temporary.
 static int createTemporary(int at, const std::string &name, std::string &temporary) {
   static std::atomic<unsigned> counter{0};
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; attempt++) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long mix = (unsigned long)now.tv_nsec * 2654435761u ^ (unsigned long)getpid() << 16 ^ ++counter * 40503u;
-    temporary = name + ".";
-    for (int i = 0; i < 6; i++, mix /= 36) temporary += letters[mix % 36];
+    temporary = name + TEMPORARY_MARK;
+    for (int i = 0; i < TEMPORARY_LETTER_COUNT; i++, mix /= 36) temporary += TEMPORARY_LETTERS[mix % 36];
     int fd = openat(at, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -311,6 +354,7 @@ static bool writeThroughTemporary(int at, const std::string &name, const std::st
   std::string temporary;
   int fd = createTemporary(at, name, temporary);
   if (fd < 0) return false;
+  PendingTemporary *pending = notePendingTemporary(at, temporary);
   // The reason of a failure is taken right after the step that failed.
   bool ok = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
   int error = ok ? 0 : errno;
@@ -321,11 +365,13 @@ static bool writeThroughTemporary(int at, const std::string &name, const std::st
   const char *from = temporary.c_str(), *to = name.c_str();
   if (ok && (keep ? linkat(at, from, at, to, 0) : renameat(at, from, at, to)) == 0) {
     if (keep) unlinkat(at, from, 0);
+    forgetPendingTemporary(pending);
     fsync(at);
     return true;
   }
   if (ok) error = errno;
   unlinkat(at, from, 0);
+  forgetPendingTemporary(pending);
   errno = error;
   return false;
 }

@@ -65,6 +65,11 @@ FILE *createOwnFile(const char *path);
 // as createOwnFile does, but the folders of the path are reached as the system follows their
 // links; only what stands at the file's own name is refused.
 FILE *createOwnFileInFolder(const char *path);
+// Whether the name is one of the temporary files these functions write a file through.
+bool isSaveTemporaryName(const char *name);
+// Removes the temporary files of the writes under way; safe in a signal handler, so that a signal
+// that ends the program leaves none behind.
+void removePendingTemporaries();
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.

@@ -2,6 +2,11 @@
 // program's exit codes and trace file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -250,6 +255,26 @@ TEST_F(Startup, TemporaryFolderFollowsTheUsersLinksOnly) {
   EXPECT_EQ(readWholeFile("occupied/QuoitParab"), "mine");
   EXPECT_TRUE(fs::is_empty("victim"));
   followedTemporaryFolder.clear();
+}
+
+// A save cut short by a signal that ends the program leaves the old file and no temporary file.
+TEST_F(Startup, SignalsThatEndTheProgramRemoveASavesTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    writeWholeFile("quoit.prefsV9", "old");
+    pid_t child = startSlowSave("quoit.prefsV9", [] {
+      rlimit none = {0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      removeTemporariesOnSignals();
+    });
+    ASSERT_GT(child, 0);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(readWholeFile("quoit.prefsV9"), "old");
+    EXPECT_EQ(namesBeside("quoit.prefsV9"), std::vector<std::string>{});
+  }
 }
 
 TEST_F(Startup, CleanUpRunsOnce) {
