@@ -106,15 +106,23 @@ void removeTemporariesOnSignals() {
 
 int quoitMain(int argc, char **argv) {
   connectLayers();
-  openTraceFile();
+  // A second run in the directory it starts in, or in the same home, would share the trace file,
+  // the exchange files and the temporary folder with the first: it touches none of them and ends.
+  std::string busy = directoryHeldByAnotherRun(".") ? qGetcwd() : "";
+  if (busy.empty()) openTraceFile();
   removeTemporariesOnSignals();
   qArgc = argc;
   qArgv = argv;
   if (qInitWindowSystem() != 0) return 11;
   // The texts come before the preferences file, so that its messages can use them.
   enterHomeDirectory();
-  int exchangeError = prepareExchangeFolder();
+  if (busy.empty() && directoryHeldByAnotherRun(".")) busy = qPrefs.homeDirectory;
+  int exchangeError = busy.empty() ? prepareExchangeFolder() : 0;
   if (readLocalTexts() != 0) return 12;
+  if (!busy.empty()) {
+    qMsg(QMSG_ERROR, localText(2920), busy.c_str());
+    return EXIT_HOME_IN_USE;
+  }
   if (exchangeError != 0) reportTemporaryFolder("tmp", exchangeError);
   readPreferences(0);
   if (!qPrefs.notcl) {

@@ -7,6 +7,9 @@
 // Standard output becomes this file for the program's run.
 #define TRACE_FILE "debug.quoit.txt"
 
+// The exit code of a second run in a home where quoit already runs.
+enum { EXIT_HOME_IN_USE = 19 };
+
 extern char converterOptions[100];
 extern double randomInterval;
 extern double orderInterval;

@@ -265,6 +265,7 @@ const LocalTextUse localTextUses[] = {
     {2741, "sl"},    // a file larger than its bound, not read
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
+    {2920, "s"},     // the home in which another quoit runs: the second one ends
     {2921, "s"},     // the path display refused: the temporary folder is not a real folder
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,23 @@ FILE *createOwnFile(const char *path) {
   FILE *file = createOwnFileIn(at, name.c_str());
   closeKeepingErrno(at);
   return file;
+}
+
+bool directoryHeldByAnotherRun(const char *path) {
+  static std::vector<int> held;  // kept open, so the locks last until the process ends
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status, other;
+  bool known = false;
+  if (fstat(fd, &status) == 0)
+    for (int lock : held) known = known || (fstat(lock, &other) == 0 && other.st_dev == status.st_dev && other.st_ino == status.st_ino);
+  if (!known && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    held.push_back(fd);
+    return false;
+  }
+  bool busy = !known && errno == EWOULDBLOCK;
+  close(fd);
+  return busy;
 }
 
 FILE *createOwnFileInFolder(const char *path) {

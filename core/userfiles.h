@@ -70,6 +70,10 @@ bool isSaveTemporaryName(const char *name);
 // Removes the temporary files of the writes under way; safe in a signal handler, so that a signal
 // that ends the program leaves none behind.
 void removePendingTemporaries();
+// Locks the directory for the rest of the run, so that a second run of the program there learns
+// of the first. True only when another process holds the lock; a directory that cannot be opened
+// or locked at all, or that this process holds already, gives false.
+bool directoryHeldByAnotherRun(const char *path);
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.
