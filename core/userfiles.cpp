@@ -16,10 +16,11 @@
 #include <ctime>
 #include <vector>
 
-// The temporary file of a write is named after its file, this mark and six letters.
+// The temporary file of a write is named after its file, this mark and six letters or digits (of
+// either case, as mkostemp makes them too).
 static const char TEMPORARY_MARK[] = ".quoit-";
-static const char TEMPORARY_LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-enum { TEMPORARY_LETTER_COUNT = 6 };
+static const char TEMPORARY_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+enum { TEMPORARY_LETTER_COUNT = 6, TEMPORARY_LETTER_CHOICE = sizeof TEMPORARY_LETTERS - 1 };
 
 // Closes a descriptor without losing the errno of the step that failed before.
 static void closeKeepingErrno(int fd) {
@@ -358,7 +359,8 @@ static int createTemporary(int at, const std::string &name, std::string &tempora
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long mix = (unsigned long)now.tv_nsec * 2654435761u ^ (unsigned long)getpid() << 16 ^ ++counter * 40503u;
     temporary = name + TEMPORARY_MARK;
-    for (int i = 0; i < TEMPORARY_LETTER_COUNT; i++, mix /= 36) temporary += TEMPORARY_LETTERS[mix % 36];
+    for (int i = 0; i < TEMPORARY_LETTER_COUNT; i++, mix /= TEMPORARY_LETTER_CHOICE)
+      temporary += TEMPORARY_LETTERS[mix % TEMPORARY_LETTER_CHOICE];
     int fd = openat(at, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
