@@ -4,12 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "core/Tcl.h"
 #include "app/framestep.h"
@@ -73,21 +77,52 @@ static int prepareExchangeFolder() {
   return 0;
 }
 
-// Says that a folder for temporary files was refused, and why.
+// Says that a folder for temporary files was refused, and why: once a run for each folder, named
+// by its name that is refused (a link, a file), not by the folder below it.
 static void reportTemporaryFolder(const std::string &path, int error) {
-  qMsg(QMSG_ERROR, localText(2740), path.c_str(), fileErrorReason(error));
+  static std::vector<std::string> refused;
+  std::string name = refusedFolderName(path.c_str());
+  if (std::find(refused.begin(), refused.end(), name) != refused.end()) return;
+  refused.push_back(name);
+  qMsg(QMSG_ERROR, localText(2740), name.c_str(), fileErrorReason(error));
+}
+
+// A signal that ends the program leaves no temporary file of a save behind; the signal then ends
+// the program as it would have.
+static void endOnSignal(int signal) {
+  removePendingTemporaries();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void removeTemporariesOnSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action = {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 int quoitMain(int argc, char **argv) {
   connectLayers();
-  openTraceFile();
+  // A second run in the directory it starts in, or in the same home, would share the trace file,
+  // the exchange files and the temporary folder with the first: it touches none of them and ends.
+  std::string busy = directoryHeldByAnotherRun(".") ? qGetcwd() : "";
+  if (busy.empty()) openTraceFile();
+  removeTemporariesOnSignals();
   qArgc = argc;
   qArgv = argv;
   if (qInitWindowSystem() != 0) return 11;
   // The texts come before the preferences file, so that its messages can use them.
   enterHomeDirectory();
-  int exchangeError = prepareExchangeFolder();
+  if (busy.empty() && directoryHeldByAnotherRun(".")) busy = qPrefs.homeDirectory;
+  int exchangeError = busy.empty() ? prepareExchangeFolder() : 0;
   if (readLocalTexts() != 0) return 12;
+  if (!busy.empty()) {
+    qMsg(QMSG_ERROR, localText(2920), busy.c_str());
+    return EXIT_HOME_IN_USE;
+  }
   if (exchangeError != 0) reportTemporaryFolder("tmp", exchangeError);
   readPreferences(0);
   if (!qPrefs.notcl) {
@@ -198,6 +233,9 @@ void setupTempDirectory() {
   std::string temp = backslashToSlash(qPrefs.temp);
   if (temp.empty()) temp = "tmp/";
   if (temp != "tmp/" && temp.back() != '/') temp += '/';
+  // The home's tmp is the program's own folder; a folder the user named is reached as the system
+  // follows its links, and only the QuoitParab folder below it is the program's own.
+  followedTemporaryFolder = temp == "tmp/" ? "" : temp;
   temp += "QuoitParab";
   if (!makeOwnDirectory(temp.c_str())) reportTemporaryFolder(temp, errno);
   temp += '/';

@@ -7,6 +7,9 @@
 // Standard output becomes this file for the program's run.
 #define TRACE_FILE "debug.quoit.txt"
 
+// The exit code of a second run in a home where quoit already runs.
+enum { EXIT_HOME_IN_USE = 19 };
+
 extern char converterOptions[100];
 extern double randomInterval;
 extern double orderInterval;
@@ -16,6 +19,9 @@ extern int cleanUpDone;
 int quoitMain(int argc, char **argv);
 // Makes the trace file standard output; false, with a line on stderr, when it cannot be made.
 bool openTraceFile();
+// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) first removes the temporary
+// file of a save under way.
+void removeTemporariesOnSignals();
 int parseCommandLine(int argc, char **argv);
 void setupTempDirectory();
 int InitOnce();

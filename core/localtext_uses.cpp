@@ -283,6 +283,8 @@ const LocalTextUse localTextUses[] = {
     {2915, "s"},     // a pattern whose header fails without a reason of its own
     {2916, "sd"},    // a shirt list with more shirts than the table holds, and its size
     {2917, "sdss"},  // a shirt list's line naming an image that is missing, and the shirt left out
+    {2920, "s"},     // the home in which another quoit runs: the second one ends
+    {2921, "s"},     // the path display refused: the temporary folder is not a real folder
     {2940, "s"},     // no display for the windows, with Tk's reason
     {2941, ""},      // the pattern dialog's label of the objects field
     {2942, ""},      // the pattern dialog's label of the hands field

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,12 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+// The temporary file of a write is named after its file, this mark and six letters or digits (of
+// either case, as mkostemp makes them too).
+static const char TEMPORARY_MARK[] = ".quoit-";
+static const char TEMPORARY_LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+enum { TEMPORARY_LETTER_COUNT = 6, TEMPORARY_LETTER_CHOICE = sizeof TEMPORARY_LETTERS - 1 };
 
 // Closes a descriptor without losing the errno of the step that failed before.
 static void closeKeepingErrno(int fd) {
@@ -113,23 +120,42 @@ static int notRealDirectory(int at, const char *name, int error) {
   return S_ISLNK(status.st_mode) ? ELOOP : S_ISDIR(status.st_mode) ? error : ENOTDIR;
 }
 
+std::string followedTemporaryFolder;
+
+// Makes the missing directories of a folder the user named, its links followed as the system
+// follows them.
+static void makeFollowedDirectories(const std::string &folder) {
+  for (size_t end = folder.find('/', 1); end != std::string::npos; end = folder.find('/', end + 1))
+    mkdir(folder.substr(0, end).c_str(), 0777);
+  mkdir(folder.c_str(), 0777);
+}
+
 // Opens the directory one name at a time, none of them followed when it is a link, so what is
-// opened is what the names say. Missing names are made when asked (mode 0777 before the umask).
-// A descriptor, or -1 with errno set (ELOOP: a name is a link; ENOTDIR: not a directory).
-static int openRealDirectory(const std::string &directory, bool make) {
-  int fd = open(!directory.empty() && directory[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (size_t at = 0; fd >= 0 && at < directory.size();) {
+// opened is what the names say; only the folder the user named for temporary files, where the
+// directory lies in it, is opened as the system follows it. Missing names are made when asked
+// (mode 0777 before the umask). A descriptor, or -1 with errno set (ELOOP: a name is a link;
+// ENOTDIR: not a directory) and, when asked, the path up to the name that was refused.
+static int openRealDirectory(const std::string &directory, bool make, std::string *refused = nullptr) {
+  const std::string &followed = followedTemporaryFolder;
+  bool below = !followed.empty() && directory.compare(0, followed.size(), followed) == 0;
+  if (below && make) makeFollowedDirectories(followed);
+  const char *start = below ? followed.c_str() : !directory.empty() && directory[0] == '/' ? "/" : ".";
+  int fd = open(start, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && refused) *refused = start;
+  for (size_t at = below ? followed.size() : 0; fd >= 0 && at < directory.size();) {
     size_t end = directory.find('/', at);
     if (end == std::string::npos) end = directory.size();
     std::string name = directory.substr(at, end - at);
     at = end + 1;
     if (name.empty() || name == ".") continue;
     if (make && mkdirat(fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (refused) *refused = directory.substr(0, end);
       closeKeepingErrno(fd);
       return -1;
     }
     int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int error = next < 0 ? notRealDirectory(fd, name.c_str(), errno) : 0;
+    if (next < 0 && refused) *refused = directory.substr(0, end);
     close(fd);
     fd = next;
     errno = error;
@@ -207,6 +233,33 @@ FILE *createOwnFile(const char *path) {
   return file;
 }
 
+bool directoryHeldByAnotherRun(const char *path) {
+  static std::vector<int> held;  // kept open, so the locks last until the process ends
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status, other;
+  bool known = false;
+  if (fstat(fd, &status) == 0)
+    for (int lock : held) known = known || (fstat(lock, &other) == 0 && other.st_dev == status.st_dev && other.st_ino == status.st_ino);
+  if (!known && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    held.push_back(fd);
+    return false;
+  }
+  bool busy = !known && errno == EWOULDBLOCK;
+  close(fd);
+  return busy;
+}
+
+FILE *createOwnFileInFolder(const char *path) {
+  std::string directory, name;
+  splitPath(path, directory, name);
+  int at = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) return nullptr;
+  FILE *file = createOwnFileIn(at, name.c_str());
+  closeKeepingErrno(at);
+  return file;
+}
+
 const char *fileErrorReason(int error) {
   switch (error) {
     case EINVAL: return "not a regular file";
@@ -250,7 +303,7 @@ static bool writeAll(int fd, const std::string &text) {
 }
 
 bool canWriteBeside(const char *path) {
-  std::string temporary = linkTarget(path) + ".XXXXXX";
+  std::string temporary = linkTarget(path) + TEMPORARY_MARK + "XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
@@ -258,17 +311,56 @@ bool canWriteBeside(const char *path) {
   return true;
 }
 
+bool isSaveTemporaryName(const char *name) {
+  const char *mark = strstr(name, TEMPORARY_MARK);
+  if (!mark || mark == name) return false;
+  const char *letters = mark + strlen(TEMPORARY_MARK);
+  return strlen(letters) == TEMPORARY_LETTER_COUNT && strspn(letters, TEMPORARY_LETTERS) == TEMPORARY_LETTER_COUNT;
+}
+
+// The temporary files of saves under way, so that a signal that ends the program removes them.
+// A signal handler reads the slots, so they hold plain descriptors and fixed buffers.
+struct PendingTemporary {
+  std::atomic<int> state{0};  // 0 free, 1 taken, 2 holds a file
+  int at = -1;
+  char name[NAME_MAX + 1] = {};
+};
+enum { PENDING_TEMPORARY_SLOTS = 8 };
+static PendingTemporary pendingTemporaries[PENDING_TEMPORARY_SLOTS];
+
+static PendingTemporary *notePendingTemporary(int at, const std::string &name) {
+  if (name.size() > NAME_MAX) return nullptr;
+  for (PendingTemporary &slot : pendingTemporaries) {
+    int free = 0;
+    if (!slot.state.compare_exchange_strong(free, 1)) continue;
+    slot.at = at;
+    memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.state = 2;
+    return &slot;
+  }
+  return nullptr;
+}
+
+static void forgetPendingTemporary(PendingTemporary *slot) {
+  if (slot) slot->state = 0;
+}
+
+void removePendingTemporaries() {
+  for (PendingTemporary &slot : pendingTemporaries)
+    if (slot.state.load() == 2) unlinkat(slot.at, slot.name, 0);
+}
+
 // A temporary file of a new name beside name in the directory: created, never found through a
 // link; its name is given back in temporary.
 static int createTemporary(int at, const std::string &name, std::string &temporary) {
   static std::atomic<unsigned> counter{0};
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; attempt++) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long mix = (unsigned long)now.tv_nsec * 2654435761u ^ (unsigned long)getpid() << 16 ^ ++counter * 40503u;
-    temporary = name + ".";
-    for (int i = 0; i < 6; i++, mix /= 36) temporary += letters[mix % 36];
+    temporary = name + TEMPORARY_MARK;
+    for (int i = 0; i < TEMPORARY_LETTER_COUNT; i++, mix /= TEMPORARY_LETTER_CHOICE)
+      temporary += TEMPORARY_LETTERS[mix % TEMPORARY_LETTER_CHOICE];
     int fd = openat(at, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -282,6 +374,7 @@ static bool writeThroughTemporary(int at, const std::string &name, const std::st
   std::string temporary;
   int fd = createTemporary(at, name, temporary);
   if (fd < 0) return false;
+  PendingTemporary *pending = notePendingTemporary(at, temporary);
   // The reason of a failure is taken right after the step that failed.
   bool ok = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
   int error = ok ? 0 : errno;
@@ -292,11 +385,13 @@ static bool writeThroughTemporary(int at, const std::string &name, const std::st
   const char *from = temporary.c_str(), *to = name.c_str();
   if (ok && (keep ? linkat(at, from, at, to, 0) : renameat(at, from, at, to)) == 0) {
     if (keep) unlinkat(at, from, 0);
+    forgetPendingTemporary(pending);
     fsync(at);
     return true;
   }
   if (ok) error = errno;
   unlinkat(at, from, 0);
+  forgetPendingTemporary(pending);
   errno = error;
   return false;
 }
@@ -368,12 +463,34 @@ bool makeOwnDirectory(const char *path) {
   if (at < 0) return false;
   struct stat status;
   bool made = true;
-  if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode)) {
-    unlinkat(at, name.c_str(), 0);
+  if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     made = mkdirat(at, name.c_str(), 0700) == 0;
+  } else if (S_ISLNK(status.st_mode)) {
+    made = unlinkat(at, name.c_str(), 0) == 0 && mkdirat(at, name.c_str(), 0700) == 0;
+  } else if (!S_ISDIR(status.st_mode)) {
+    made = false;
+    errno = ENOTDIR;
   }
   closeKeepingErrno(at);
   return made && realDirectory(path);
+}
+
+std::string refusedFolderName(const char *path) {
+  std::string refused = path;
+  int fd = openRealDirectory(path, false, &refused);
+  if (fd >= 0) close(fd);
+  while (refused.size() > 1 && refused.back() == '/') refused.pop_back();
+  return refused;
+}
+
+bool ownFileThere(const char *path) {
+  std::string name;
+  int at = openParentDirectory(path, name);
+  if (at < 0) return false;
+  struct stat status;
+  bool there = fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+  close(at);
+  return there;
 }
 
 bool clearOwnDirectory(const char *path) {

@@ -43,8 +43,9 @@ bool writeFileAtomically(const char *path, const std::string &text);
 // Writes one of the program's own files (in the temporary directory, a dump) the same way, but a
 // symbolic link in its place is replaced, never followed, and the file gets the default mode.
 bool replaceOwnFileAtomically(const char *path, const std::string &text);
-// Writes a file of the temporary directory the same way; besides, no directory of the path may be
-// a symbolic link (false with errno ELOOP), so the file lands where its names say.
+// Writes a file of the temporary directory the same way; besides, no directory of the path below
+// the folder the user named may be a symbolic link (false with errno ELOOP), so the file lands
+// where its names say.
 bool replaceTemporaryFile(const char *path, const std::string &text);
 // Writes a new file the same way, linked into place only when no file of that name exists (not
 // even a dangling link): false with errno EEXIST then, and nothing is changed.
@@ -60,18 +61,43 @@ FILE *createNewFile(const char *path);
 // link), EISDIR, ENOTDIR or EINVAL (not regular). A regular file that has other names too (hard
 // links) is replaced by a new file, not written into.
 FILE *createOwnFile(const char *path);
+// Opens one of the program's own files of a fixed name in a folder the user named (the export's)
+// as createOwnFile does, but the folders of the path are reached as the system follows their
+// links; only what stands at the file's own name is refused.
+FILE *createOwnFileInFolder(const char *path);
+// Whether the name is one of the temporary files these functions write a file through.
+bool isSaveTemporaryName(const char *name);
+// Removes the temporary files of the writes under way; safe in a signal handler, so that a signal
+// that ends the program leaves none behind.
+void removePendingTemporaries();
+// Locks the directory for the rest of the run, so that a second run of the program there learns
+// of the first. True only when another process holds the lock; a directory that cannot be opened
+// or locked at all, or that this process holds already, gives false.
+bool directoryHeldByAnotherRun(const char *path);
 // A short reason for the errno of a failed open, read or write of these functions.
 const char *fileErrorReason(int error);
 // Whether writeFileAtomically could make its temporary file for the path; nothing is left behind.
 bool canWriteBeside(const char *path);
+// The folder the user named for temporary files, ending in '/' (empty when the home's own tmp
+// serves). Its names are followed as the system follows them, since users link their folders on
+// purpose; the names below it are the program's own, made and cleared by it, and never followed
+// by the functions here.
+extern std::string followedTemporaryFolder;
 // Whether every name of the path is a real directory, none of them a symbolic link.
 bool realDirectory(const char *path);
+// The path up to its first name that is refused as a directory (a symbolic link, another kind of
+// file, or missing), its ending '/' left out; the path itself when no single name is at fault.
+std::string refusedFolderName(const char *path);
 // Makes every missing directory of the path; false (errno ELOOP or ENOTDIR) when one of its names
 // is a symbolic link or another kind of file, which stays as it is.
 bool makeRealDirectory(const char *path);
-// Makes path a real directory of ours: a symbolic link or a file at its last name is removed
-// first; the directories above it are made as makeRealDirectory does. False when it cannot be made.
+// Makes path a real directory of ours: a symbolic link at its last name is removed first; another
+// kind of file there is kept and refused (ENOTDIR). The directories above it are made as
+// makeRealDirectory does. False when it cannot be made.
 bool makeOwnDirectory(const char *path);
+// Whether a regular file of the program's own stands at the path: neither it nor a directory of
+// the path is reached through a symbolic link.
+bool ownFileThere(const char *path);
 // Removes one of the program's own files; a link among the directories of the path is not
 // followed (false, errno ELOOP). A name that does not exist counts as removed.
 bool removeOwnFile(const char *path);

@@ -54,7 +54,7 @@ static void listDirectory(const char *directory) {
   catalogueDirectory = backslashToSlash(std::string(directory));
   while (const char *name = qNextDirEntry(catalogueDirectory.c_str())) {
     size_t length = strlen(name);
-    if (length == 0 || name[length - 1] == '~') continue;
+    if (length == 0 || name[length - 1] == '~' || isSaveTemporaryName(name)) continue;
     if (length >= CATALOGUE_NAME_SIZE) {
       qMsg(QMSG_ERROR, localText(231), name, CATALOGUE_NAME_SIZE - 1);
       continue;

@@ -2,8 +2,6 @@
 // temporary directory once and placed at the origin; two letter lists say which are shown.
 #include "scene/pathdisplay.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -13,6 +11,7 @@
 #include "core/prefs.h"
 #include "core/runstate.h"
 #include "core/uistate.h"
+#include "core/userfiles.h"
 #include "core/utils.h"
 #include "pattern/objectpaths.h"
 #include "pattern/reader.h"
@@ -39,12 +38,15 @@ void resetPathDisplay() {
 }
 
 // Paths are written into the temporary directory; the word "nix" there says there is none (the
-// start-up puts its own folder below it). The first toggle says so once, later ones stay silent.
+// start-up puts its own folder below it). A folder that is refused for writing (a link, no
+// folder) is not read either. The first toggle says so once, later ones stay silent.
 static bool pathsAvailable(int &state) {
   if (state < 0) {
     const std::string &temp = qPrefs.temp;
-    state = !(temp.compare(0, 3, "nix") == 0 && (temp.size() == 3 || temp[3] == '/'));
-    if (!state) qMsg(QMSG_INFO, "%s", localText(367));
+    bool nix = temp.compare(0, 3, "nix") == 0 && (temp.size() == 3 || temp[3] == '/');
+    state = !nix && realDirectory(temp.c_str());
+    if (nix) qMsg(QMSG_INFO, "%s", localText(367));
+    else if (!state) qMsg(QMSG_INFO, localText(2921), refusedFolderName(temp.c_str()).c_str());
   }
   return state == 1;
 }
@@ -98,12 +100,6 @@ static void removeAll(std::string &list, bool hand) {
   }
 }
 
-// A path file written before: a regular file of its own, not a link to somewhere else.
-static bool pathFileThere(const std::string &name) {
-  struct stat status;
-  return lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 static void showFlightPath(char letter) {
   std::string name = pathFileName(letter, false);
   PathSamples s = flightPathSamples(letter);
@@ -112,7 +108,8 @@ static void showFlightPath(char letter) {
     if (showVRMLPath(name.c_str(), FLIGHT_PATH_NUMBER - k, s.count, s.step, false)) return;
   } else {
     const double origin[3] = {0, 0, 0};
-    if (!pathFileThere(name) && qWritePathObject(name.c_str(), s.count, s.step)) return;
+    // A path file written before is placed again; one reached through a link is not ours.
+    if (!ownFileThere(name.c_str()) && qWritePathObject(name.c_str(), s.count, s.step)) return;
     if (qPlaceObject(name.c_str(), origin, 0, 0, 0)) return;
   }
   enterLetter(shownFlightPaths, letter);

@@ -434,7 +434,7 @@ void qWriteMpegParams() {
   text += "0\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n2 2 11 11\n";
   text += "1 1 3  3\n1 1 7  7\n1 1 7  7\n1 1 3  3\n";
   // The parameter file of a pattern is made again by each export, but never through a link.
-  FILE *par = createOwnFile(parName.c_str());
+  FILE *par = createOwnFileInFolder(parName.c_str());
   bool written = par && fputs(text.c_str(), par) >= 0;
   if (par) written = fclose(par) == 0 && written;
   if (!written) {

@@ -2,6 +2,11 @@
 // program's exit codes and trace file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -9,6 +14,7 @@
 #include "core/localtext.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
+#include "core/userfiles.h"
 #include "app/startup.h"
 #include "pattern/store.h"
 #include "tests/support/quoit_test_support.h"
@@ -192,6 +198,83 @@ TEST_F(Startup, LinkedTemporaryFoldersAreRefused) {
   }
   fs::remove_all("tmp");
   fs::create_directory("tmp");
+}
+
+// A temporary folder the user named is reached through the links the user made, also when it is
+// a link itself or lies below one; only QuoitParab below it is the program's own: a link there is
+// replaced, a file there is kept and the folder refused. A refusal, also of a link put in place
+// while the program runs, is said once a run and names the name that is refused.
+TEST_F(Startup, TemporaryFolderFollowsTheUsersLinksOnly) {
+  struct Case {
+    const char *name;
+    std::string temp;           // the preference, absolute like a user's
+    std::string made;           // where the temporary files land, or the name refused
+    bool usable;
+    std::function<void()> whileRunning;
+  } cases[] = {
+      {"folder is a link", fs::absolute("linked").string() + "/", "real/QuoitParab", true, [] {}},
+      {"folder below a link", fs::absolute("linked/sub").string() + "/", "real/sub/QuoitParab", true, [] {}},
+      {"link in place of QuoitParab", "planted", "planted/QuoitParab", true, [] {}},
+      {"file in place of QuoitParab", "occupied", "occupied/QuoitParab", false, [] {}},
+      {"link put in place while running", "swapped", "swapped/QuoitParab", false,
+       [] {
+         fs::remove_all("swapped/QuoitParab");
+         fs::create_directory_symlink(fs::absolute("victim"), "swapped/QuoitParab");
+       }},
+  };
+  fs::create_directories("real/sub");
+  fs::create_directories("victim");
+  fs::create_directories("occupied");
+  fs::create_directories("planted");
+  fs::create_directory_symlink(fs::absolute("real"), "linked");
+  fs::create_directory_symlink(fs::absolute("victim"), "planted/QuoitParab");
+  writeWholeFile("occupied/QuoitParab", "mine");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    qPrefs.temp = c.temp;
+    testing::internal::CaptureStdout();
+    setupTempDirectory();
+    c.whileRunning();
+    bool written = replaceTemporaryFile((qPrefs.temp + "path.a").c_str(), "path");
+    clearTempDirectory();
+    clearTempDirectory();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(written, c.usable);
+    EXPECT_EQ(fs::is_directory(c.made) && !fs::is_symlink(c.made), c.usable);
+    EXPECT_FALSE(fs::exists(c.made + "/path.a"));  // cleared
+    std::string refusal = "Folder " + c.made + " not used for temporary files";
+    size_t first = said.find(refusal);
+    EXPECT_EQ(first != std::string::npos, !c.usable) << said;
+    if (first != std::string::npos) {
+      EXPECT_EQ(said.find(refusal, first + 1), std::string::npos) << said;
+    }
+    if (c.usable) {
+      EXPECT_EQ(said.find("not used for temporary files"), std::string::npos) << said;
+    }
+  }
+  EXPECT_EQ(readWholeFile("occupied/QuoitParab"), "mine");
+  EXPECT_TRUE(fs::is_empty("victim"));
+  followedTemporaryFolder.clear();
+}
+
+// A save cut short by a signal that ends the program leaves the old file and no temporary file.
+TEST_F(Startup, SignalsThatEndTheProgramRemoveASavesTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    writeWholeFile("quoit.prefsV9", "old");
+    pid_t child = startSlowSave("quoit.prefsV9", [] {
+      rlimit none = {0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      removeTemporariesOnSignals();
+    });
+    ASSERT_GT(child, 0);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(readWholeFile("quoit.prefsV9"), "old");
+    EXPECT_EQ(namesBeside("quoit.prefsV9"), std::vector<std::string>{});
+  }
 }
 
 TEST_F(Startup, CleanUpRunsOnce) {

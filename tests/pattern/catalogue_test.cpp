@@ -2,7 +2,10 @@
 // steps with their wraps, positioning, the kind filters and the converter list "q2.out".
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <set>
 
@@ -62,6 +65,19 @@ TEST_F(Catalogue, ListingSkipsBackupsAndDirectoriesAndSortsByRule) {
   // Listing again starts a new catalogue.
   GetAllPatterns("d", CATALOGUE_LIST, nullptr);
   EXPECT_EQ(catalogueCount(), 3);
+}
+
+// A save that was killed leaves its temporary file beside the pattern; the listing skips it.
+TEST_F(Catalogue, ListingSkipsTheTemporaryFileOfAKilledSave) {
+  listDirectory("d", {"3ball_cascade", "3ball_cascade.quoit"});
+  pid_t child = startSlowSave("d/3ball_cascade", [] {});
+  ASSERT_GT(child, 0);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_EQ(namesBeside("d/3ball_cascade").size(), 2u);
+  GetAllPatterns("d", CATALOGUE_LIST, nullptr);
+  GetAllPatterns("d", CATALOGUE_SORT, nullptr);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"3ball_cascade", "3ball_cascade.quoit"}));
 }
 
 TEST_F(Catalogue, ComparePatternNames) {

@@ -258,20 +258,40 @@ TEST_F(PathDisplay, ALinkInTheTemporaryDirectoryIsReplacedNotFollowed) {
 }
 
 // A link put in place of the temporary directory while the program runs: no path file is
-// written where it points, and the path is not shown.
+// written where it points, none that lies there already is read, the path is not shown, and the
+// refusal is said once for the flight paths.
 TEST_F(PathDisplay, ALinkInPlaceOfTheTemporaryDirectoryIsRefused) {
-  load("3ball_cascade");
-  trackCurrentObject(nullptr);
-  std::string victim = scratch.string() + "/victim";
-  std::filesystem::create_directory(victim);
-  std::string directory = qPrefs.temp.substr(0, qPrefs.temp.size() - 1);
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directory_symlink(victim, directory);
-  testing::internal::CaptureStdout();
-  toggleFlightPathDisplay(0);
-  testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::filesystem::is_empty(victim));
-  EXPECT_TRUE(shownFlightPaths.empty()) << shownFlightPaths;
+  const struct {
+    const char *name;
+    bool fileThere;  // a path file of the pattern lies in the folder the link points to
+  } cases[] = {{"empty target", false}, {"path file in the target", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    load("3ball_cascade");
+    trackCurrentObject(nullptr);
+    std::string victim = scratch.string() + "/victim";
+    std::filesystem::remove_all(victim);
+    std::filesystem::create_directory(victim);
+    std::string directory = qPrefs.temp.substr(0, qPrefs.temp.size() - 1);
+    std::string file = pathFileName(currentObjectLetter, false);
+    std::string box = contents("o/basic/SelectBox");
+    if (c.fileThere) std::ofstream(victim + "/" + std::filesystem::path(file).filename().string()) << box;
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directory_symlink(victim, directory);
+    testing::internal::CaptureStdout();
+    toggleFlightPathDisplay(0);
+    toggleFlightPathDisplay(0);
+    std::string said = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(directory);
+    std::filesystem::create_directory(directory);
+    EXPECT_EQ(std::filesystem::is_empty(victim), !c.fileThere);
+    EXPECT_EQ(placed(file), 0);
+    EXPECT_TRUE(shownFlightPaths.empty()) << shownFlightPaths;
+    std::string refusal = localMessage(2921, directory.c_str());
+    size_t first = said.find(refusal);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(refusal, first + 1), std::string::npos) << said;
+  }
 }
 
 TEST_F(PathDisplay, NoTemporaryDirectoryOneMessageAndNoPath) {

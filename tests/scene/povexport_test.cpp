@@ -457,6 +457,37 @@ TEST_F(PovExport, WriteFailureIsReported) {
   EXPECT_FALSE(fs::exists(out + "/club_ring.par"));
 }
 
+// An export folder that is a link the user made is followed for all three files; a link at a
+// file's own name is never written through: the scene and INI files take the next free number, and
+// the parameter file is refused with a message, the link left as it is.
+TEST_F(PovExport, LinkedExportFolderIsFollowedLinkedFilesAreNot) {
+  load(fixture("club_ring"));
+  const struct {
+    const char *link;     // the file name that is a link
+    const char *written;  // the scene file written
+  } cases[] = {{nullptr, "club_ring_0.pov"},
+               {"club_ring_0.pov", "club_ring_1.pov"},
+               {"club_ring_0_.ini", "club_ring_1.pov"},
+               {"club_ring.par", "club_ring_0.pov"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.link ? c.link : "no link at a file");
+    for (const auto &name : childprocess::listDirectory(out)) fs::remove_all(out + "/" + name);
+    fs::create_directory(out + "/real");
+    fs::create_directory_symlink(out + "/real", out + "/linked");
+    childprocess::writeFile(out + "/elsewhere", "mine\n");
+    if (c.link) fs::create_symlink(out + "/elsewhere", out + "/real/" + c.link);
+    qPrefs.povout = out + "/linked/";
+    std::string said = exportAndListen(view(fixture("club_ring")));
+    bool parLinked = c.link && std::string(c.link) == "club_ring.par";
+    std::string par = out + "/linked/club_ring.par";
+    EXPECT_EQ(said.find("> mpeg2encode " + par) != std::string::npos, !parLinked) << said;
+    EXPECT_EQ(said.find(localMessage(302, par.c_str())) != std::string::npos, parLinked) << said;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out + "/real/" + c.written)));
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(out + "/real/club_ring.par")), !parLinked);
+    EXPECT_EQ(file("elsewhere"), "mine\n");
+  }
+}
+
 TEST_F(PovExport, MissingDirectoryGivesTheMessageAndNoFiles) {
   load(fixture("club_ring"));
   qPrefs.povout = out + "/missing/";

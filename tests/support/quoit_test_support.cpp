@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "core/userfiles.h"
+
 extern char **environ;
 
 namespace fs = std::filesystem;
@@ -205,3 +207,34 @@ void enterScratchHome(std::string &home, std::string &previous) {
 }
 
 void leaveScratchHome(const std::string &previous) { fs::current_path(previous); }
+
+std::vector<std::string> namesBeside(const std::string &path) {
+  fs::path file(path);
+  std::string name = file.filename().string();
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (const auto &entry : fs::directory_iterator(directory, error)) {
+    std::string other = entry.path().filename().string();
+    if (other != name && other.compare(0, name.size(), name) == 0) names.push_back(other);
+  }
+  return names;
+}
+
+pid_t startSlowSave(const std::string &path, void (*prepare)()) {
+  std::string text(256 << 20, 'x');
+  pid_t child = fork();
+  if (child == 0) {
+    prepare();
+    _exit(writeFileAtomically(path.c_str(), text) ? 0 : 1);
+  }
+  for (int i = 0; child > 0 && i < 5000; i++) {
+    if (!namesBeside(path).empty()) return child;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (child > 0) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return -1;
+}

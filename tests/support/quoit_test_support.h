@@ -48,5 +48,10 @@ RunResult runProgram(const std::string &program, const std::vector<std::string> 
 
 // Runs in a fresh scratch home (the working directory during the test) without an X display,
 // so a message that would open a dialog cannot wait for a person.
+// A child process that, after calling prepare, saves a large text to the path as quoit saves a
+// user's file; returned once the save's temporary file stands beside the path (-1 when none came).
+pid_t startSlowSave(const std::string &path, void (*prepare)());
+// The names in the directory of the path that begin with its name but are not the name itself.
+std::vector<std::string> namesBeside(const std::string &path);
 void enterScratchHome(std::string &home, std::string &previous);
 void leaveScratchHome(const std::string &previous);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -97,6 +98,37 @@ TEST(QuoitProgramGui, ClosingTheInformationWindowEndsWithTen) {
       EXPECT_EQ(run.exitCode, 10) << name << "\n" << run.standardError;
     }
   }
+}
+
+// A second quoit started in a home where one runs, from the home or from elsewhere, ends at once
+// with 19 and says why; the first keeps its pattern and its exchange files.
+TEST(QuoitProgramGui, SecondQuoitInTheSameHomeIsRefused) {
+  ASSERT_FALSE(PrivateXvfb::display().empty());
+  RunningQuoit first({"3"});
+  ASSERT_FALSE(first.window().empty());
+  std::string title = first.waitForTitle("3", 5);
+  std::string elsewhere = first.home() + "_elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const struct {
+    const char *from;
+    std::string directory;
+  } starts[] = {{"the home", first.home()}, {"elsewhere", elsewhere}};
+  for (const auto &start : starts) {
+    SCOPED_TRACE(start.from);
+    std::string information = readWholeFile(first.home() + "/tmp/info.txt");
+    RunOptions options;
+    options.display = PrivateXvfb::display();
+    options.timeLimitSeconds = 20;
+    options.environment = {{"QUOIT", first.home()}};
+    RunResult second = runProgram(programPath("quoit"), {"97531"}, start.directory, options);
+    EXPECT_EQ(second.exitCode, 19) << second.standardError;
+    EXPECT_NE(second.standardError.find("Another quoit runs in "), std::string::npos) << second.standardError;
+    EXPECT_EQ(readWholeFile(first.home() + "/tmp/info.txt"), information);
+    EXPECT_EQ(first.title(), title);
+  }
+  RunResult run = first.finish();
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  std::filesystem::remove_all(elsewhere);
 }
 
 // A random show that changes the pattern every frame still ends with Esc.
