@@ -494,6 +494,36 @@ static bool readPpm(const std::string &path, PpmImage &image) {
   return bool(in.read(image.pixels.data(), std::streamsize(image.pixels.size())));
 }
 
+// The .par file's frame-name pattern names the files POV-Ray renders, at every film length about a
+// change in the number of digits: the first and the last frame of each film are rendered by the
+// real POV-Ray from the exported INI file and must be found under the names the pattern gives.
+TEST_F(PovExport, FrameNamePatternNamesTheRenderedFiles) {
+  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+  load(fixture("club_ring"));
+  qPrefs.width = 8;  // frames of 16 x 8
+  qPrefs.height = 4;
+  for (int finalFrame : {8, 9, 10, 98, 99, 100, 998, 999, 1000}) {
+    SCOPED_TRACE(finalFrame);
+    for (const auto &name : childprocess::listDirectory(out)) fs::remove_all(out + "/" + name);
+    qPrefs.freq = (finalFrame + 0.5) / t_zyklus;
+    exportAndListen(view(fixture("club_ring")));
+    ASSERT_EQ(povFiles.finalFrame, finalFrame);
+    std::istringstream par(file("club_ring.par"));
+    std::string title, frames;
+    std::getline(par, title);
+    std::getline(par, frames);
+    for (int frame : {0, finalFrame}) {
+      std::string only = std::to_string(frame);
+      RunResult run = runProgram("/usr/bin/povray", {povFiles.iniName, "-D", "+WT1", "+SF" + only, "+EF" + only}, out, RunOptions());
+      ASSERT_EQ(run.exitCode, 0) << run.standardError.substr(run.standardError.size() > 2000 ? run.standardError.size() - 2000 : 0);
+      char name[512];
+      snprintf(name, sizeof name, frames.c_str(), frame);
+      PpmImage image;
+      EXPECT_TRUE(readPpm(std::string(name) + ".ppm", image)) << name << " among " << testing::PrintToString(childprocess::listDirectory(out));
+    }
+  }
+}
+
 static bool oneColour(const PpmImage &image) {
   for (size_t i = 3; i < image.pixels.size(); i++)
     if (image.pixels[i] != image.pixels[i % 3]) return false;
