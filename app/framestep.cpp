@@ -12,6 +12,7 @@
 #include "app/benchmark_report.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
+#include "core/stopwatch.h"
 #include "core/vecmath.h"
 #include "app/startup.h"
 #include "pattern/clock.h"
@@ -35,12 +36,6 @@ static const int64_t FLAG_BIT33 = 0x200000000LL;
 
 static int benchmarkStarted;
 static double benchmarkStart;
-
-static double realSeconds() {
-  uint32_t s, us;
-  frameStepTime(&s, &us);
-  return s + us * 0.000001;
-}
 
 uint16_t packDistance(double metres) {
   double mm = std::trunc(metres * 1000);
