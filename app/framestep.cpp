@@ -84,8 +84,8 @@ static void serveViewPreset() {
 static void serveCameraPreset() {
   rotationDrift[0] = rotationDrift[1] = 0;
   if (const QuoitPosRecord *p = presetJuggler(qMode.cameraPreset)) {
-    double h = p->ZWinkel, e = p->headTilt, c = cos(e) * 0.25;
-    cameraState.distance = 0.25;
+    double h = p->ZWinkel, e = p->headTilt, c = cos(e) * EYE_VIEW_DISTANCE;
+    cameraState.distance = EYE_VIEW_DISTANCE;
     cameraState.zoom = 150;
     cameraState.lookAt[0] = p->reference[0] + cos(h) * 1.5 * c;
     cameraState.lookAt[1] = p->reference[1] + sin(h) * 1.5 * c;

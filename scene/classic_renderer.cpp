@@ -79,10 +79,14 @@ int qGlClearScreen() {
 }
 
 // A zoom of zero or below would give glFrustum a near plane it refuses, so the nearest is 1 mm.
-WindowFrustum windowFrustum(int width, int height, double zoom) {
+WindowFrustum windowFrustum(int width, int height, double zoom, double cameraDistance) {
   int w = width * 300 / height;
   if (w < 1) w = 1;
-  return {w * 0.001 * 0.5, (zoom > 0 ? zoom : 1) * 0.001};
+  double nearPlane = (zoom > 0 ? zoom : 1) * 0.001;
+  // Half a millimetre above: the packed camera distance is whole millimetres.
+  bool eyeView = cameraDistance < EYE_VIEW_DISTANCE + 0.0005 && nearPlane > EYE_VIEW_NEAR_PLANE;
+  double scale = eyeView ? EYE_VIEW_NEAR_PLANE / nearPlane : 1;
+  return {w * 0.001 * 0.5 * scale, FRUSTUM_HALF_HEIGHT * scale, nearPlane * scale};
 }
 
 void qGlSetProjection(int width, int height) {
@@ -90,8 +94,8 @@ void qGlSetProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (height > 0) {
-    WindowFrustum f = windowFrustum(width, height, viewState.zoom);
-    glFrustum(-f.halfWidth, f.halfWidth, -FRUSTUM_HALF_HEIGHT, FRUSTUM_HALF_HEIGHT, f.nearPlane, 70.0);
+    WindowFrustum f = windowFrustum(width, height, viewState.zoom, viewState.radius * 0.001);
+    glFrustum(-f.halfWidth, f.halfWidth, -f.halfHeight, f.halfHeight, f.nearPlane, 70.0);
   }
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -234,7 +234,7 @@ int qPovWriteHeader(const PovView &view) {
   // is the horizontal one, the right vector gives the frame's shape and so the same height.
   double eye[3];
   for (int i = 0; i < 3; i++) eye[i] = view.lookAt[i] - view.distance * view.viewDir[i];
-  WindowFrustum seen = windowFrustum(f.width, f.height, view.zoom);
+  WindowFrustum seen = windowFrustum(f.width, f.height, view.zoom, view.distance);
   fprintf(f.pov,
           "/* the camera */\ncamera {\n  sky <0,0,1>\n  right <-%d/%d, 0.0, 0.0>\n  location < %f , %f , %f >\n"
           "  look_at  < %f , %f , %f >\n  angle degrees(2 * atan2( %f , %f ))\n}\n\n",
