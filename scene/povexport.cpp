@@ -324,6 +324,11 @@ int qPovWriteJugglers() {
   FILE *pov = povFiles.pov;
   fprintf(pov, "\n/* The jugglers */\n\n");
   for (int p = 0; p < jugglers && p < MAX_JUGGLERS; p++) {
+    // A juggler the pattern hides is in neither window, so it stands in no frame either.
+    if (hiddenJuggler[p]) {
+      fprintf(pov, "/* person no. %d is hidden */\n\n", p);
+      continue;
+    }
     double tilt = quoitPos[p].headTilt == UNSET_DOUBLE ? 0 : quoitPos[p].headTilt;
     fprintf(pov, "/* person no. %d */\n\n#declare JugglerHeadAngle = degrees(%f)\n\n", p, tilt);
     writeHand(p, 2 * p, POV_LEFT_HAND);

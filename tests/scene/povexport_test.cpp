@@ -320,6 +320,43 @@ TEST_F(PovExport, VrmlModeWritesTheHandsRelativeToTheFigure) {
   EXPECT_NE(pov.find("  rotate degrees(1.570796)*z\n  translate< 1.000000 , 2.000000 , 0.000000 >\n"), std::string::npos);
 }
 
+// A juggler the pattern hides (marked i in its j block) stands in neither window, and in no frame:
+// the scene places a figure exactly for each juggler shown, in either mode.
+TEST_F(PovExport, HiddenJugglersStandInNoFrame) {
+  struct Case {
+    const char *marks[2];
+    bool shown[2];
+  } cases[] = {
+      {{"", ""}, {true, true}},
+      {{"i", ""}, {false, true}},
+      {{"", " i"}, {true, false}},
+      {{"i", "i"}, {false, false}},
+  };
+  for (const Case &c : cases) {
+    for (int vrml : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "marks '" << c.marks[0] << "' '" << c.marks[1] << "', vrml " << vrml);
+      for (const auto &name : childprocess::listDirectory(out)) fs::remove(out + "/" + name);
+      std::string pattern = writeTempPattern("pov_hidden",
+          formatText("dt=0.3 l=1.0\nj 0    -1.25 0 0   c c %s\n  180   1.25 0 0   c c %s\n*\na  -  b  -\n-  a  -  b\n",
+                     c.marks[0], c.marks[1]));
+      load(pattern);
+      qPrefs.vrml = vrml;
+      exportAndListen(view(pattern));
+      qPrefs.vrml = 0;
+      std::string pov = textOf(povFiles.povName);
+      int figures = 0;
+      for (int p = 0; p < 2; p++) {
+        std::string placed = formatText("  translate< %f , %f , %f >\n", p == 0 ? -1.25 : 1.25, 0.0, 0.0);
+        EXPECT_EQ(pov.find(placed) != std::string::npos, c.shown[p]) << "juggler " << p;
+        figures += c.shown[p];
+      }
+      EXPECT_EQ(countOf(pov, "#include \"" POV_FIGURE_INCLUDE "\""), figures);
+      freePatternData();
+      remove(pattern.c_str());
+    }
+  }
+}
+
 // The eye and the main light stand where the 3D window has them; the light's distance is in
 // 1/100 m and it stands 10 m up.
 TEST_F(PovExport, CameraAndLightOfTheWindow) {
