@@ -23,6 +23,7 @@
 #include "scene/classic_renderer.h"
 #include "scene/modelcolours.h"
 #include "scene/objects.h"
+#include "scene/placements.h"
 
 PovFiles povFiles;
 
@@ -171,6 +172,23 @@ static void writeSeenColours() {
           lines.c_str());
 }
 
+// The colours the window shows on the floor's two tiles, looked at from above near the middle of
+// the tile from (0, 0) to (1, 1) and of the one beside it (a few millimetres off the diagonals that
+// split a tile into triangles), for QuoitWld.inc; when the floor shows none there, the include's
+// colours hold.
+static void writeFloorColours() {
+  const Placement *floor = flyingPlacements;
+  if (!floor || floor->model < 0) return;
+  static const PartProbe tiles[2] = {{{0.5031, 0.4983, 1}, {0, 0, -1}}, {{1.5031, 0.4983, 1}, {0, 0, -1}}};
+  double rgb[2][3];
+  for (int i = 0; i < 2; i++)
+    if (!modelColourOnRay(floor->model, tiles[i].origin, tiles[i].dir, rgb[i])) return;
+  fprintf(povFiles.pov, "/* the colours the window shows on the floor */\n");
+  writeColour("QuoitSeenFloorA", rgb[0]);
+  writeColour("QuoitSeenFloorB", rgb[1]);
+  fprintf(povFiles.pov, "\n");
+}
+
 // The loaded figure of juggler p, -1 when there is none.
 static int figureEntry(int p) {
   for (int e = 0; objekt_geladen && e < loadedObjectCount && e < LOO_MAX; e++)
@@ -226,6 +244,7 @@ int qPovWriteHeader(const PovView &view) {
           " assumed_gamma 2.2\n}\n\n#declare RANDOM = seed(%ld)\n",
           localTextLine(904).c_str(), long(time(nullptr) & 0x7fffffff));
   writeSeenColours();
+  writeFloorColours();
   fprintf(f.pov,
           "#include \"colors.inc\"\n#include \"shapes.inc\"\n"
           "#include \"textures.inc\"\n#include \"QuoitCol.inc\"\n#include \"QuoitObj.inc\"\n#include \"QuoitWld.inc\"\n\n");

@@ -357,6 +357,36 @@ TEST_F(PovExport, HiddenJugglersStandInNoFrame) {
   }
 }
 
+// The scene declares the colours the window shows on the floor's two tiles, the tile from (0, 0) to
+// (1, 1) first: the classic floor's light and dark grey, the VRML floor's bluish greys.
+TEST_F(PovExport, SceneDeclaresTheWindowsFloorColours) {
+  struct Case {
+    int vrml;
+    const char *first, *second;
+  } cases[] = {
+      {0, "#declare QuoitSeenFloorA = color rgb < 0.690196 , 0.690196 , 0.690196 >;",
+       "#declare QuoitSeenFloorB = color rgb < 0.250980 , 0.250980 , 0.250980 >;"},
+      {1, "#declare QuoitSeenFloorA = color rgb < 0.550000 , 0.550000 , 0.600000 >;",
+       "#declare QuoitSeenFloorB = color rgb < 0.350000 , 0.350000 , 0.420000 >;"},
+  };
+  std::string pattern = sourcePath("data/m/3ball_cascade");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.vrml);
+    for (const auto &name : childprocess::listDirectory(out)) fs::remove(out + "/" + name);
+    if (c.vrml) {
+      ASSERT_EQ(loadVrmlPattern(pattern), 0);
+    } else {
+      load(pattern);
+    }
+    exportAndListen(view(pattern));
+    std::string pov = textOf(povFiles.povName);
+    EXPECT_EQ(countOf(pov, c.first), 1) << pov.substr(0, 3000);
+    EXPECT_EQ(countOf(pov, c.second), 1);
+    freePatternData();
+    qPrefs.vrml = 0;
+  }
+}
+
 // The eye and the main light stand where the 3D window has them; the light's distance is in
 // 1/100 m and it stands 10 m up.
 TEST_F(PovExport, CameraAndLightOfTheWindow) {
@@ -699,6 +729,153 @@ static int shownSector(const TopDownImage &with, const TopDownImage &without, co
 }
 
 static bool nearSectors(int a, int b) { return a >= 0 && b >= 0 && std::min((a - b + 12) % 12, (b - a + 12) % 12) <= 1; }
+
+// The scene text rendered by POV-Ray for the moment it was exported at (Quoit_NoAnim), with the
+// options of the command the export showed, into its own directory of out.
+static TopDownImage renderMoment(const std::string &out, const std::vector<std::string> &words, const std::string &name,
+                                 const std::string &text) {
+  fs::create_directory(out + "/" + name);
+  std::ofstream(out + "/" + name + ".pov") << text;
+  std::vector<std::string> run = words;
+  for (const char *option : {"Declare=Quoit_NoAnim=1", "+KFI0", "+KFF0", "+WT2"}) run.push_back(option);
+  run.push_back("+I" + out + "/" + name + ".pov");
+  run.push_back("+O" + out + "/" + name + "/");
+  RunOptions options;
+  options.timeLimitSeconds = 120;
+  RunResult result = runProgram("/usr/bin/povray", run, out, options);
+  EXPECT_EQ(result.exitCode, 0) << name << result.standardError.substr(result.standardError.size() > 2000 ? result.standardError.size() - 2000 : 0);
+  return frameIn(out + "/" + name);
+}
+
+// The words of the povray command the export showed, without the program's name.
+static std::vector<std::string> povrayWords(const std::string &said) {
+  std::vector<std::string> words;
+  size_t shown = said.find("> povray ");
+  if (shown == std::string::npos) return words;
+  std::istringstream command(said.substr(shown + 2, said.find('\n', shown) - shown - 2));
+  for (std::string word; command >> word;) words.push_back(word);
+  words.erase(words.begin());
+  return words;
+}
+
+// The scene text without the figures or without the props: their objects become unused declarations.
+static std::string leftOut(std::string text, const std::string &object) {
+  for (size_t at = 0; (at = text.find(object, at)) != std::string::npos; at += 30) text.insert(at, "#declare QuoitLeftOut = ");
+  return text;
+}
+
+static double luminance(const unsigned char *c) { return (c[0] + c[1] + c[2]) / 765.0; }
+
+// A frame shows the floor and the balls as the window shows them, in a table of what is compared:
+// the floor's tiles of 1 m (at their centres the tiles of one parity are lighter than the others in
+// both images) in the window's tint, and the default ball's red and white segments (a good share of
+// its pixels pale in both images, not a plain red ball).
+TEST_F(PovExportGui, FrameShowsTheWindowsFloorAndBalls) {
+  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+  const int W = 152, H = 116;  // frames of 160 x 120
+  static int window = openGlutTestWindow("quoit POV-Ray floor", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  ASSERT_GT(window, 0);
+  PictureState saved;
+  beginPictures(window, W, H, &saved);
+  std::string pattern = sourcePath("data/m/3ball_cascade");
+  load(pattern);
+  // From above and in front, close enough that the balls are large and the floor fills the lower half.
+  cameraState.distance = 2.2;
+  cameraState.elevation = 1.1;
+  cameraState.azimuth = 0.3;
+  for (double &c : cameraState.lookAt) c = 0;
+  cameraState.lookAt[2] = 1.1;
+  computeEyePosition(cameraState.eye);
+  packViewState();
+  lightState = LightState{0, 0, 0, 0, 1000};
+  double t = cycleMoment(0);
+  qComputeObjectPositions(flyingPlacements + 1, 0, t, nullptr, -1);
+  Placement firstProp = flyingPlacements[1], firstFixed = sceneObjectDrawList[0];
+  Picture onScreen = drawPicture(qGlUpdateDisplay, W, H);
+  TopDownImage windowFull = fromPicture(onScreen);
+  flyingPlacements[1].model = PLACEMENT_END_FLYING;
+  TopDownImage windowNoProps = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  sceneObjectDrawList[0].model = PLACEMENT_END_FIXED;
+  TopDownImage windowFloor = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  flyingPlacements[1] = firstProp;
+  sceneObjectDrawList[0] = firstFixed;
+
+  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
+  onScreen.eye(eye);
+  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
+  length = std::sqrt(length);
+  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
+  qPrefs.width = W;
+  qPrefs.height = H;
+  PovView v{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
+            lightState.distance, lightState.angle, t};
+  std::vector<std::string> words = povrayWords(exportAndListen(v));
+  ASSERT_FALSE(words.empty());
+  std::string scene = file(povFiles.sceneBase + ".pov");
+  std::string noProps = leftOut(scene, "object { QU_");
+  TopDownImage frameFull = renderMoment(out, words, "full", scene);
+  TopDownImage frameNoProps = renderMoment(out, words, "noProps", noProps);
+  TopDownImage frameFloor = renderMoment(out, words, "floor", leftOut(noProps, "object{ " POV_FIGURE_OBJECT));
+  ASSERT_EQ(frameFloor.width, povFiles.width);
+  ImageCamera windowCamera{&onScreen, W, H}, frameCamera{&onScreen, povFiles.width, povFiles.height};
+
+  struct Seen {
+    double parityLight[2] = {0, 0};
+    int parityCount[2] = {0, 0};
+    double tint = 0;
+    int tiles = 0;
+    int pale = 0, red = 0;
+  };
+  auto look = [&](const TopDownImage &floor, const TopDownImage &full, const TopDownImage &noPropsImage,
+                  const ImageCamera &camera) {
+    Seen s;
+    for (int x = -5; x < 5; x++)
+      for (int y = -5; y < 5; y++) {
+        double centre[3] = {x + 0.5, y + 0.5, 0}, px, py;
+        if (!camera.project(centre, &px, &py)) continue;
+        const unsigned char *c = floor.at(int(px), int(py));
+        int parity = (x + y) & 1;
+        s.parityLight[parity] += luminance(c);
+        s.parityCount[parity]++;
+        s.tint += (c[2] - c[0]) / 255.0;
+        s.tiles++;
+      }
+    for (int p = 0; p < 2; p++) s.parityLight[p] /= std::max(1, s.parityCount[p]);
+    s.tint /= std::max(1, s.tiles);
+    for (int y = 0; y < full.height; y++)
+      for (int x = 0; x < full.width; x++) {
+        const unsigned char *c = full.at(x, y);
+        if (std::equal(c, c + 3, noPropsImage.at(x, y))) continue;
+        double high = std::max({c[0], c[1], c[2]}) / 255.0, low = std::min({c[0], c[1], c[2]}) / 255.0;
+        if (hueSector(c) == 0 || hueSector(c) == 11) s.red++;
+        else if (low > 0.4 && high - low < 0.15) s.pale++;
+      }
+    return s;
+  };
+  Seen seen = look(windowFloor, windowFull, windowNoProps, windowCamera);
+  Seen rendered = look(frameFloor, frameFull, frameNoProps, frameCamera);
+  ASSERT_GE(seen.parityCount[0] + seen.parityCount[1], 6);
+  ASSERT_GT(seen.red, 20);
+  struct Check {
+    const char *what;
+    bool windowShows, frameShows;
+  } checks[] = {
+      {"tiles of even parity lighter", seen.parityLight[0] > seen.parityLight[1] + 0.1,
+       rendered.parityLight[0] > rendered.parityLight[1] + 0.1},
+      {"tiles of odd parity lighter", seen.parityLight[1] > seen.parityLight[0] + 0.1,
+       rendered.parityLight[1] > rendered.parityLight[0] + 0.1},
+      {"a bluish floor", seen.tint > 0.03, rendered.tint > 0.03},
+      {"a reddish floor", seen.tint < -0.03, rendered.tint < -0.03},
+      {"white on the balls", seen.pale * 5 > seen.red, rendered.pale * 5 > rendered.red},
+  };
+  for (const Check &c : checks)
+    EXPECT_EQ(c.frameShows, c.windowShows) << c.what << ": window tiles " << seen.parityLight[0] << " / "
+                                            << seen.parityLight[1] << ", tint " << seen.tint << ", balls " << seen.red
+                                            << " red " << seen.pale << " pale; frame tiles " << rendered.parityLight[0]
+                                            << " / " << rendered.parityLight[1] << ", tint " << rendered.tint << ", balls "
+                                            << rendered.red << " red " << rendered.pale << " pale";
+  endPictures(saved);
+}
 
 // The exported scene of the six clubs rendered for the moment on screen: each juggler's shirt and
 // each club's body show the hue the window shows there. Each thing is found in each image by
