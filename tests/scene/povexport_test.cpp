@@ -407,7 +407,19 @@ TEST_F(PovExport, CameraAndLightOfTheWindow) {
 // The film sees what the window sees: at two window shapes the camera's horizontal angle, and
 // through the frame's shape its vertical one, are those of the 3D window's projection at the
 // frame's size.
-class PovExportGui : public PovExport {};
+class PovExportGui : public PovExport {
+ protected:
+  static constexpr int W = 152, H = 116;  // frames of 160 x 120
+  PictureState saved;
+  // POV-Ray at hand, the window of W x H ready for pictures and the pattern loaded.
+  void startPictures(const std::string &pattern) {
+    ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+    static int window = openGlutTestWindow("quoit POV-Ray pictures", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    ASSERT_GT(window, 0);
+    beginPictures(window, W, H, &saved);
+    load(pattern);
+  }
+};
 
 TEST_F(PovExportGui, CameraAngleIsTheWindowFrustum) {
   static int window = openGlutTestWindow("quoit POV-Ray camera", 64, 64, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
@@ -747,6 +759,17 @@ static TopDownImage renderMoment(const std::string &out, const std::vector<std::
   return frameIn(out + "/" + name);
 }
 
+// The export's view of a window picture of the pattern at t: its eye, look-at point, zoom and light.
+static PovView viewOfPicture(const Picture &onScreen, const std::string &pattern, double t) {
+  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
+  onScreen.eye(eye);
+  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
+  length = std::sqrt(length);
+  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
+  return PovView{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
+                 lightState.distance, lightState.angle, t};
+}
+
 // The words of the povray command the export showed, without the program's name.
 static std::vector<std::string> povrayWords(const std::string &said) {
   std::vector<std::string> words;
@@ -756,6 +779,16 @@ static std::vector<std::string> povrayWords(const std::string &said) {
   for (std::string word; command >> word;) words.push_back(word);
   words.erase(words.begin());
   return words;
+}
+
+// The export of the moment t of a window picture, seen from the window's eye: the scene's
+// text, and the words of the povray command the export showed.
+static std::string exportPicture(PovExport &test, const Picture &onScreen, const std::string &pattern, double t,
+                                 std::vector<std::string> &words) {
+  qPrefs.width = onScreen.width;
+  qPrefs.height = onScreen.height;
+  words = povrayWords(test.exportAndListen(viewOfPicture(onScreen, pattern, t)));
+  return test.file(povFiles.sceneBase + ".pov");
 }
 
 // The scene text without the figures or without the props: their objects become unused declarations.
@@ -771,14 +804,8 @@ static double luminance(const unsigned char *c) { return (c[0] + c[1] + c[2]) / 
 // both images) in the window's tint, and the default ball's red and white segments (a good share of
 // its pixels pale in both images, not a plain red ball).
 TEST_F(PovExportGui, FrameShowsTheWindowsFloorAndBalls) {
-  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
-  const int W = 152, H = 116;  // frames of 160 x 120
-  static int window = openGlutTestWindow("quoit POV-Ray floor", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  ASSERT_GT(window, 0);
-  PictureState saved;
-  beginPictures(window, W, H, &saved);
   std::string pattern = sourcePath("data/m/3ball_cascade");
-  load(pattern);
+  ASSERT_NO_FATAL_FAILURE(startPictures(pattern));
   // From above and in front, close enough that the balls are large and the floor fills the lower half.
   cameraState.distance = 2.2;
   cameraState.elevation = 1.1;
@@ -800,18 +827,9 @@ TEST_F(PovExportGui, FrameShowsTheWindowsFloorAndBalls) {
   flyingPlacements[1] = firstProp;
   sceneObjectDrawList[0] = firstFixed;
 
-  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
-  onScreen.eye(eye);
-  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
-  length = std::sqrt(length);
-  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
-  qPrefs.width = W;
-  qPrefs.height = H;
-  PovView v{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
-            lightState.distance, lightState.angle, t};
-  std::vector<std::string> words = povrayWords(exportAndListen(v));
+  std::vector<std::string> words;
+  std::string scene = exportPicture(*this, onScreen, pattern, t, words);
   ASSERT_FALSE(words.empty());
-  std::string scene = file(povFiles.sceneBase + ".pov");
   std::string noProps = leftOut(scene, "object { QU_");
   TopDownImage frameFull = renderMoment(out, words, "full", scene);
   TopDownImage frameNoProps = renderMoment(out, words, "noProps", noProps);
@@ -882,14 +900,8 @@ TEST_F(PovExportGui, FrameShowsTheWindowsFloorAndBalls) {
 // what changes when it is left out (the figures, or the props), so the two may stand a little
 // apart.
 TEST_F(PovExportGui, FrameShowsTheWindowsColours) {
-  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
-  const int W = 152, H = 116;  // frames of 160 x 120
-  static int window = openGlutTestWindow("quoit POV-Ray colours", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  ASSERT_GT(window, 0);
-  PictureState saved;
-  beginPictures(window, W, H, &saved);
   std::string pattern = sourcePath("data/m/6club_2count_pass");
-  load(pattern);
+  ASSERT_NO_FATAL_FAILURE(startPictures(pattern));
   packViewState();
   lightState = LightState{0, 0, 0, 0, 1000};
   double t = cycleMoment(0);
@@ -905,44 +917,13 @@ TEST_F(PovExportGui, FrameShowsTheWindowsColours) {
   TopDownImage windowFull = fromPicture(onScreen);
 
   // The export of that moment, seen from the window's eye.
-  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
-  onScreen.eye(eye);
-  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
-  length = std::sqrt(length);
-  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
-  qPrefs.width = W;
-  qPrefs.height = H;
-  PovView v{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
-            lightState.distance, lightState.angle, t};
-  std::string said = exportAndListen(v);
-  size_t shown = said.find("> povray ");
-  ASSERT_NE(shown, std::string::npos) << said;
-  std::istringstream command(said.substr(shown + 2, said.find('\n', shown) - shown - 2));
   std::vector<std::string> words;
-  for (std::string word; command >> word;) words.push_back(word);
-  words.erase(words.begin());
-  std::string scene = file(povFiles.sceneBase + ".pov");
-  // The scene without the figures or without the props: their objects become unused declarations.
-  auto without = [&](const std::string &object) {
-    std::string text = scene;
-    for (size_t at = 0; (at = text.find(object, at)) != std::string::npos; at += 30)
-      text.insert(at, "#declare QuoitLeftOut = ");
-    return text;
-  };
+  std::string scene = exportPicture(*this, onScreen, pattern, t, words);
+  ASSERT_FALSE(words.empty());
   std::map<std::string, TopDownImage> frames;
-  for (const auto &[name, text] : {std::pair{std::string("full"), scene}, std::pair{std::string("noProps"), without("object { QU_")},
-                                   std::pair{std::string("noFigures"), without("object{ " POV_FIGURE_OBJECT)}}) {
-    fs::create_directory(out + "/" + name);
-    std::ofstream(out + "/" + name + ".pov") << text;
-    std::vector<std::string> run = words;
-    for (const char *option : {"Declare=Quoit_NoAnim=1", "+KFI0", "+KFF0", "+WT2"}) run.push_back(option);
-    run.push_back("+I" + out + "/" + name + ".pov");
-    run.push_back("+O" + out + "/" + name + "/");
-    RunOptions options;
-    options.timeLimitSeconds = 120;
-    RunResult result = runProgram("/usr/bin/povray", run, out, options);
-    ASSERT_EQ(result.exitCode, 0) << name << result.standardError.substr(result.standardError.size() > 2000 ? result.standardError.size() - 2000 : 0);
-    frames[name] = frameIn(out + "/" + name);
+  for (const auto &[name, text] : {std::pair{std::string("full"), scene}, std::pair{std::string("noProps"), leftOut(scene, "object { QU_")},
+                                   std::pair{std::string("noFigures"), leftOut(scene, "object{ " POV_FIGURE_OBJECT)}}) {
+    frames[name] = renderMoment(out, words, name, text);
     ASSERT_EQ(frames[name].width, povFiles.width) << name;
   }
   ImageCamera windowCamera{&onScreen, W, H}, frameCamera{&onScreen, povFiles.width, povFiles.height};
