@@ -12,6 +12,7 @@
 #include "app/benchmark_report.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
+#include "core/stopwatch.h"
 #include "core/vecmath.h"
 #include "app/startup.h"
 #include "pattern/clock.h"
@@ -35,12 +36,6 @@ static const int64_t FLAG_BIT33 = 0x200000000LL;
 
 static int benchmarkStarted;
 static double benchmarkStart;
-
-static double realSeconds() {
-  uint32_t s, us;
-  frameStepTime(&s, &us);
-  return s + us * 0.000001;
-}
 
 uint16_t packDistance(double metres) {
   double mm = std::trunc(metres * 1000);
@@ -89,8 +84,8 @@ static void serveViewPreset() {
 static void serveCameraPreset() {
   rotationDrift[0] = rotationDrift[1] = 0;
   if (const QuoitPosRecord *p = presetJuggler(qMode.cameraPreset)) {
-    double h = p->ZWinkel, e = p->headTilt, c = cos(e) * 0.25;
-    cameraState.distance = 0.25;
+    double h = p->ZWinkel, e = p->headTilt, c = cos(e) * EYE_VIEW_DISTANCE;
+    cameraState.distance = EYE_VIEW_DISTANCE;
     cameraState.zoom = 150;
     cameraState.lookAt[0] = p->reference[0] + cos(h) * 1.5 * c;
     cameraState.lookAt[1] = p->reference[1] + sin(h) * 1.5 * c;

@@ -31,6 +31,12 @@ static void logFrameRate(int frames, double seconds) {
   }
 }
 
+double realSeconds() {
+  uint32_t s, us;
+  frameStepTime(&s, &us);
+  return s + us * 0.000001;
+}
+
 int stopWatch(int n) {
   uint32_t s, us;
   frameStepTime(&s, &us);

@@ -9,6 +9,9 @@ extern void (*frameStepTime)(uint32_t *seconds, uint32_t *microseconds);
 // n > 0 logs the frame rate of n frames since the start.
 int stopWatch(int n);
 
+// The real time of the time source in seconds.
+double realSeconds();
+
 // Called with the benchmark number when a benchmark logs its frame rate (app/ sets it to the
 // report of the frame it counted; the default does nothing).
 extern void (*benchmarkFrameReport)(int benchmark);

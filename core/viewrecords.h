@@ -40,6 +40,12 @@ struct CameraState {
   double up[3];
 };
 
+// The view from a juggler's eyes stands this far from its look-at point, nearer than a drag brings
+// the camera (0.5 m); props pass a hand's breadth from such an eye, so the window's near plane lies
+// EYE_VIEW_NEAR_PLANE in front of it (metres).
+const double EYE_VIEW_DISTANCE = 0.25;
+const double EYE_VIEW_NEAR_PLANE = 0.01;
+
 // The camera stored by the pattern file and restored on request.
 struct SavedCamera {
   double lookAt[3];

@@ -79,8 +79,12 @@ int qGlClearScreen() {
 }
 
 // A zoom of zero or below would give glFrustum a near plane it refuses, so the nearest is 1 mm.
-WindowFrustum windowFrustum(int width, int height, double zoom) {
-  return {frustumHalfWidth(width, height), frustumNearPlane(zoom > 0 ? zoom : 1)};
+WindowFrustum windowFrustum(int width, int height, double zoom, double cameraDistance) {
+  double nearPlane = frustumNearPlane(zoom > 0 ? zoom : 1);
+  // Half a millimetre above: the packed camera distance is whole millimetres.
+  bool eyeView = cameraDistance < EYE_VIEW_DISTANCE + 0.0005 && nearPlane > EYE_VIEW_NEAR_PLANE;
+  double scale = eyeView ? EYE_VIEW_NEAR_PLANE / nearPlane : 1;
+  return {frustumHalfWidth(width, height) * scale, FRUSTUM_HALF_HEIGHT * scale, nearPlane * scale};
 }
 
 void qGlSetProjection(int width, int height) {
@@ -88,8 +92,8 @@ void qGlSetProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (height > 0) {
-    WindowFrustum f = windowFrustum(width, height, viewState.zoom);
-    glFrustum(-f.halfWidth, f.halfWidth, -FRUSTUM_HALF_HEIGHT, FRUSTUM_HALF_HEIGHT, f.nearPlane, 70.0);
+    WindowFrustum f = windowFrustum(width, height, viewState.zoom, viewState.radius * 0.001);
+    glFrustum(-f.halfWidth, f.halfWidth, -f.halfHeight, f.halfHeight, f.nearPlane, 70.0);
   }
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -26,13 +26,15 @@ int qGlCheckError(const char *location);
 extern int glStageChecks;
 int qGlCheckStage(const char *location);
 int qGlClearScreen();
-// The 3D window's view for a picture of width x height (height above 0) at the zoom: half the
-// frustum's width at its near plane and the near plane's distance, metres; the frustum is
-// 2 x FRUSTUM_HALF_HEIGHT high there, whatever the picture's shape.
+// The 3D window's view for a picture of width x height (height above 0) at the zoom, from a camera
+// cameraDistance metres from its look-at point: half the frustum's width and height at its near
+// plane and the near plane's distance, metres. The near plane lies zoom / 1000 m from the eye, where
+// the frustum is 2 x FRUSTUM_HALF_HEIGHT high whatever the picture's shape; a camera as near as the
+// view from a juggler's eyes has it EYE_VIEW_NEAR_PLANE from the eye, with the same field of view.
 struct WindowFrustum {
-  double halfWidth, nearPlane;
+  double halfWidth, halfHeight, nearPlane;
 };
-WindowFrustum windowFrustum(int width, int height, double zoom);
+WindowFrustum windowFrustum(int width, int height, double zoom, double cameraDistance);
 void qGlSetProjection(int width, int height);
 void ModifyWorld(float extraAzimuth);
 void qGlReshape(int width, int height);

@@ -23,6 +23,7 @@
 #include "scene/classic_renderer.h"
 #include "scene/modelcolours.h"
 #include "scene/objects.h"
+#include "scene/placements.h"
 
 PovFiles povFiles;
 
@@ -171,6 +172,23 @@ static void writeSeenColours() {
           lines.c_str());
 }
 
+// The colours the window shows on the floor's two tiles, looked at from above near the middle of
+// the tile from (0, 0) to (1, 1) and of the one beside it (a few millimetres off the diagonals that
+// split a tile into triangles), for QuoitWld.inc; when the floor shows none there, the include's
+// colours hold.
+static void writeFloorColours() {
+  const Placement *floor = flyingPlacements;
+  if (!floor || floor->model < 0) return;
+  static const PartProbe tiles[2] = {{{0.5031, 0.4983, 1}, {0, 0, -1}}, {{1.5031, 0.4983, 1}, {0, 0, -1}}};
+  double rgb[2][3];
+  for (int i = 0; i < 2; i++)
+    if (!modelColourOnRay(floor->model, tiles[i].origin, tiles[i].dir, rgb[i])) return;
+  fprintf(povFiles.pov, "/* the colours the window shows on the floor */\n");
+  writeColour("QuoitSeenFloorA", rgb[0]);
+  writeColour("QuoitSeenFloorB", rgb[1]);
+  fprintf(povFiles.pov, "\n");
+}
+
 // The loaded figure of juggler p, -1 when there is none.
 static int figureEntry(int p) {
   for (int e = 0; objekt_geladen && e < loadedObjectCount && e < LOO_MAX; e++)
@@ -226,6 +244,7 @@ int qPovWriteHeader(const PovView &view) {
           " assumed_gamma 2.2\n}\n\n#declare RANDOM = seed(%ld)\n",
           localTextLine(904).c_str(), long(time(nullptr) & 0x7fffffff));
   writeSeenColours();
+  writeFloorColours();
   fprintf(f.pov,
           "#include \"colors.inc\"\n#include \"shapes.inc\"\n"
           "#include \"textures.inc\"\n#include \"QuoitCol.inc\"\n#include \"QuoitObj.inc\"\n#include \"QuoitWld.inc\"\n\n");
@@ -234,7 +253,7 @@ int qPovWriteHeader(const PovView &view) {
   // is the horizontal one, the right vector gives the frame's shape and so the same height.
   double eye[3];
   for (int i = 0; i < 3; i++) eye[i] = view.lookAt[i] - view.distance * view.viewDir[i];
-  WindowFrustum seen = windowFrustum(f.width, f.height, view.zoom);
+  WindowFrustum seen = windowFrustum(f.width, f.height, view.zoom, view.distance);
   fprintf(f.pov,
           "/* the camera */\ncamera {\n  sky <0,0,1>\n  right <-%d/%d, 0.0, 0.0>\n  location < %f , %f , %f >\n"
           "  look_at  < %f , %f , %f >\n  angle degrees(2 * atan2( %f , %f ))\n}\n\n",
@@ -324,6 +343,11 @@ int qPovWriteJugglers() {
   FILE *pov = povFiles.pov;
   fprintf(pov, "\n/* The jugglers */\n\n");
   for (int p = 0; p < jugglers && p < MAX_JUGGLERS; p++) {
+    // A juggler the pattern hides is in neither window, so it stands in no frame either.
+    if (hiddenJuggler[p]) {
+      fprintf(pov, "/* person no. %d is hidden */\n\n", p);
+      continue;
+    }
     double tilt = quoitPos[p].headTilt == UNSET_DOUBLE ? 0 : quoitPos[p].headTilt;
     fprintf(pov, "/* person no. %d */\n\n#declare JugglerHeadAngle = degrees(%f)\n\n", p, tilt);
     writeHand(p, 2 * p, POV_LEFT_HAND);

@@ -6,6 +6,7 @@
 
 #include "core/native_windows.h"
 #include "core/prefs.h"
+#include "core/stopwatch.h"
 #include "core/vecmath.h"
 #include "pattern/store.h"
 #include "scene/vrml/modeltree.h"
@@ -22,6 +23,21 @@ int16_t lightTurn = 30, lightReach = 200, walkTurn = 0, walkReach = 500;
 static int chooserLastRow = 0, chooserLastRowCount = 0;
 
 static double clamp(double v, double low, double high) { return v < low ? low : v > high ? high : v; }
+
+// The drift turns the camera by azimuthStep per drift unit in each 1/60 s of real time, so that a
+// turn takes as long at any frame rate. The first turn counts as one such step; a frame after a
+// stall (a window moved, a slow disk) turns as one of a quarter second at most, so the view does
+// not jump.
+static const double NOMINAL_FRAMES_PER_SECOND = 60;
+static const double LONGEST_TURN_SECONDS = 0.25;
+static double lastTurnSeconds = -1;
+
+static double nominalFramesSinceLastTurn() {
+  double now = realSeconds();
+  double elapsed = lastTurnSeconds < 0 ? 1.0 / NOMINAL_FRAMES_PER_SECOND : now - lastTurnSeconds;
+  lastTurnSeconds = now;
+  return clamp(elapsed, 0, LONGEST_TURN_SECONDS) * NOMINAL_FRAMES_PER_SECOND;
+}
 
 void stopCameraRotation() { rotationDrift[0] = rotationDrift[1] = 0; }
 
@@ -44,7 +60,7 @@ void mouseCamera(int kind) {
   if (qMode.button1) c.distance = clamp(c.distance + rotationDrift[1] * 0.0075, 0.5, 50);
   else if (qMode.button2) c.zoom = clamp(c.zoom * (1 - rotationDrift[1] * 0.0015), 40, 1500);
   else c.elevation += rotationDrift[1] * 0.005;
-  c.azimuth += rotationDrift[0] * azimuthStep;
+  c.azimuth += rotationDrift[0] * azimuthStep * nominalFramesSinceLastTurn();
 }
 
 int keyCameraTranslation() {

@@ -14,7 +14,9 @@
 #include "core/viewrecords.h"
 #include "pattern/modeltable.h"
 #include "pattern/store.h"
+#include "pattern/throws.h"
 #include "scene/objects.h"
+#include "scene/classic_renderer.h"
 #include "scene/placements.h"
 #include "scene/vrmlscene.h"
 #include "tests/scene/figure_body.h"
@@ -123,7 +125,10 @@ class EyeViewBothModes : public VrmlTest {
   }
 };
 
-TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
+// Every sample of data/m/ in both modes, loaded (in VRML mode with its scene built) and given to the
+// check, then freed.
+template <typename Check>
+void forEachSampleInBothModes(Check check) {
   for (const auto &entry : std::filesystem::directory_iterator(QUOIT_SOURCE_DIR "/data/m")) {
     for (bool vrml : {false, true}) {
       std::string name = entry.path().filename().string() + (vrml ? " (VRML)" : " (classic)");
@@ -136,35 +141,78 @@ TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
       if (vrml) {
         ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
       }
-      for (int j = 0; j < jugglers; j++) {
-        figure_body::Body body = vrml ? figure_body::vrmlBody(j) : figure_body::classicBody(j);
-        ASSERT_FALSE(body.head.empty());
-        qMode.cameraPreset = j + 1;
-        servePresets();
-        double eye[3], local[3];
-        computeEyePosition(eye);
-        figure_body::toLocal(j, eye, local);
-        for (const figure_body::Ball &b : body.head)
-          EXPECT_GT(local[0], b.centre[0] + b.radius) << "juggler " << j + 1 << ": a sphere of the head at " << b.centre[0]
-                                                      << " " << b.centre[1] << " " << b.centre[2];
-        if (jugglers > 1) continue;  // a partner fills the view
-        for (int o = 0; o < objekte; o++) {
-          int seen = 0;
-          double top = -1e9;
-          for (int m = 0; m < 100; m++) {
-            double p[3];
-            figure_body::objectCentreAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
-            seen += inView(p);
-            top = std::max(top, p[2] - quoitPos[j].position[2]);
-          }
-          if (top >= RISEN) {
-            EXPECT_GE(seen, 5) << "object " << o << ", its top " << top << " m above the feet";
-          }
-        }
-      }
+      check(vrml);
       freePatternData();
     }
   }
+}
+
+TEST_F(EyeViewBothModes, EyesStandInFrontOfTheFaceAndSeeTheRisingProps) {
+  forEachSampleInBothModes([&](bool vrml) {
+    for (int j = 0; j < jugglers; j++) {
+      figure_body::Body body = vrml ? figure_body::vrmlBody(j) : figure_body::classicBody(j);
+      ASSERT_FALSE(body.head.empty());
+      qMode.cameraPreset = j + 1;
+      servePresets();
+      double eye[3], local[3];
+      computeEyePosition(eye);
+      figure_body::toLocal(j, eye, local);
+      for (const figure_body::Ball &b : body.head)
+        EXPECT_GT(local[0], b.centre[0] + b.radius) << "juggler " << j + 1 << ": a sphere of the head at " << b.centre[0]
+                                                    << " " << b.centre[1] << " " << b.centre[2];
+      if (jugglers > 1) continue;  // a partner fills the view
+      for (int o = 0; o < objekte; o++) {
+        int seen = 0;
+        double top = -1e9;
+        for (int m = 0; m < 100; m++) {
+          double p[3];
+          figure_body::objectCentreAt(vrml, o, t_zyklus * (m + 0.5) / 100, p);
+          seen += inView(p);
+          top = std::max(top, p[2] - quoitPos[j].position[2]);
+        }
+        if (top >= RISEN) {
+          EXPECT_GE(seen, 5) << "object " << o << ", its top " << top << " m above the feet";
+        }
+      }
+    }
+  });
+}
+
+// No prop is cut open by the near plane of the view from a juggler's eyes: at no moment of the cycle
+// does a prop's sphere reach through the near plane inside the window, in any sample, in either mode.
+TEST_F(EyeViewBothModes, NearPlaneCutsNoProp) {
+  const int W = 640, H = 480;
+  forEachSampleInBothModes([&](bool vrml) {
+    for (int j = 0; j < jugglers; j++) {
+      qMode.cameraPreset = j + 1;
+      servePresets();
+      packViewState();
+      const CameraState &c = cameraState;
+      double eye[3];
+      computeEyePosition(eye);
+      double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0};
+      const double *cross = crossProduct(side, c.viewDir);
+      double up[3] = {cross[0], cross[1], cross[2]};
+      auto dot = [](const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+      WindowFrustum f = windowFrustum(W, H, viewState.zoom, viewState.radius * 0.001);
+      int cuts = 0;
+      for (int o = 0; o < objekte; o++) {
+        double r = std::fabs(ObjektEigenschaft(0, o, 4)) * 0.001;
+        for (int m = 0; m < 200; m++) {
+          double p[3], d[3];
+          figure_body::objectCentreAt(vrml, o, t_zyklus * (m + 0.5) / 200, p);
+          for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
+          double along = dot(d, c.viewDir), across = dot(d, side), high = dot(d, up);
+          bool reaches = along - r < f.nearPlane && along + r > f.nearPlane;
+          bool inside = std::fabs(across) < f.halfWidth + r && std::fabs(high) < f.halfHeight + r;
+          if (reaches && inside && cuts++ == 0)
+            ADD_FAILURE() << "juggler " << j + 1 << ": object " << o << " at " << t_zyklus * (m + 0.5) / 200
+                          << " s lies " << along << " m ahead of the eye, radius " << r << ", near plane "
+                          << f.nearPlane;
+        }
+      }
+    }
+  });
 }
 
 }  // namespace

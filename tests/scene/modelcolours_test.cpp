@@ -5,8 +5,12 @@
 
 #include "scene/colours.h"
 #include "scene/modelcolours.h"
+#include "pattern/store.h"
+#include "pattern/throws.h"
 #include "scene/renderer.h"
 #include "scene_fixture.h"
+#include "tests/support/loadpattern.h"
+#include "tests/support/picture_fixture.h"
 
 namespace {
 
@@ -62,6 +66,26 @@ TEST_F(ModelColours, BuiltInShapeGivesNoColour) {
   double rgb[3];
   EXPECT_FALSE(modelColourOnRay(loadedObjectCount - 1, origin, dir, rgb));
   EXPECT_FALSE(modelColourOnRay(-1, origin, dir, rgb));
+}
+
+// The default ball of VRML mode shows the segments of the classic default ball, which the window
+// draws without light as well: red (colour 4) where y and z have the same sign, light grey
+// (colour 8) in the two other quarters about its x axis, so that its shape and its turn show.
+TEST_F(ModelColours, VrmlDefaultBallHasTheClassicBallsSegments) {
+  ASSERT_EQ(loadVrmlPattern(sourcePath("data/m/3ball_cascade")), 0);
+  int model = objectModelForRow(0);
+  struct Case {
+    double origin[3];
+    int colour;
+  } cases[] = {{{0, 1, 1}, 4}, {{0, 1, -1}, 8}, {{0, -1, -1}, 4}, {{0, -1, 1}, 8}, {{0.3, 0.5, 0.7}, 4}, {{-0.3, 0.5, -0.7}, 8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin[0] << " " << c.origin[1] << " " << c.origin[2]);
+    double dir[3] = {-c.origin[0], -c.origin[1], -c.origin[2]}, rgb[3];
+    ASSERT_TRUE(modelColourOnRay(model, c.origin, dir, rgb));
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(rgb[i], quoitPalette[c.colour][i] / 255.0, 0.005) << i;
+  }
+  freePatternData();
+  qPrefs.vrml = 0;
 }
 
 }  // namespace

@@ -320,6 +320,73 @@ TEST_F(PovExport, VrmlModeWritesTheHandsRelativeToTheFigure) {
   EXPECT_NE(pov.find("  rotate degrees(1.570796)*z\n  translate< 1.000000 , 2.000000 , 0.000000 >\n"), std::string::npos);
 }
 
+// A juggler the pattern hides (marked i in its j block) stands in neither window, and in no frame:
+// the scene places a figure exactly for each juggler shown, in either mode.
+TEST_F(PovExport, HiddenJugglersStandInNoFrame) {
+  struct Case {
+    const char *marks[2];
+    bool shown[2];
+  } cases[] = {
+      {{"", ""}, {true, true}},
+      {{"i", ""}, {false, true}},
+      {{"", " i"}, {true, false}},
+      {{"i", "i"}, {false, false}},
+  };
+  for (const Case &c : cases) {
+    for (int vrml : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "marks '" << c.marks[0] << "' '" << c.marks[1] << "', vrml " << vrml);
+      for (const auto &name : childprocess::listDirectory(out)) fs::remove(out + "/" + name);
+      std::string pattern = writeTempPattern("pov_hidden",
+          formatText("dt=0.3 l=1.0\nj 0    -1.25 0 0   c c %s\n  180   1.25 0 0   c c %s\n*\na  -  b  -\n-  a  -  b\n",
+                     c.marks[0], c.marks[1]));
+      load(pattern);
+      qPrefs.vrml = vrml;
+      exportAndListen(view(pattern));
+      qPrefs.vrml = 0;
+      std::string pov = textOf(povFiles.povName);
+      int figures = 0;
+      for (int p = 0; p < 2; p++) {
+        std::string placed = formatText("  translate< %f , %f , %f >\n", p == 0 ? -1.25 : 1.25, 0.0, 0.0);
+        EXPECT_EQ(pov.find(placed) != std::string::npos, c.shown[p]) << "juggler " << p;
+        figures += c.shown[p];
+      }
+      EXPECT_EQ(countOf(pov, "#include \"" POV_FIGURE_INCLUDE "\""), figures);
+      freePatternData();
+      remove(pattern.c_str());
+    }
+  }
+}
+
+// The scene declares the colours the window shows on the floor's two tiles, the tile from (0, 0) to
+// (1, 1) first: the classic floor's light and dark grey, the VRML floor's bluish greys.
+TEST_F(PovExport, SceneDeclaresTheWindowsFloorColours) {
+  struct Case {
+    int vrml;
+    const char *first, *second;
+  } cases[] = {
+      {0, "#declare QuoitSeenFloorA = color rgb < 0.690196 , 0.690196 , 0.690196 >;",
+       "#declare QuoitSeenFloorB = color rgb < 0.250980 , 0.250980 , 0.250980 >;"},
+      {1, "#declare QuoitSeenFloorA = color rgb < 0.550000 , 0.550000 , 0.600000 >;",
+       "#declare QuoitSeenFloorB = color rgb < 0.350000 , 0.350000 , 0.420000 >;"},
+  };
+  std::string pattern = sourcePath("data/m/3ball_cascade");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.vrml);
+    for (const auto &name : childprocess::listDirectory(out)) fs::remove(out + "/" + name);
+    if (c.vrml) {
+      ASSERT_EQ(loadVrmlPattern(pattern), 0);
+    } else {
+      load(pattern);
+    }
+    exportAndListen(view(pattern));
+    std::string pov = textOf(povFiles.povName);
+    EXPECT_EQ(countOf(pov, c.first), 1) << pov.substr(0, 3000);
+    EXPECT_EQ(countOf(pov, c.second), 1);
+    freePatternData();
+    qPrefs.vrml = 0;
+  }
+}
+
 // The eye and the main light stand where the 3D window has them; the light's distance is in
 // 1/100 m and it stands 10 m up.
 TEST_F(PovExport, CameraAndLightOfTheWindow) {
@@ -340,7 +407,19 @@ TEST_F(PovExport, CameraAndLightOfTheWindow) {
 // The film sees what the window sees: at two window shapes the camera's horizontal angle, and
 // through the frame's shape its vertical one, are those of the 3D window's projection at the
 // frame's size.
-class PovExportGui : public PovExport {};
+class PovExportGui : public PovExport {
+ protected:
+  static constexpr int W = 152, H = 116;  // frames of 160 x 120
+  PictureState saved;
+  // POV-Ray at hand, the window of W x H ready for pictures and the pattern loaded.
+  void startPictures(const std::string &pattern) {
+    ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+    static int window = openGlutTestWindow("quoit POV-Ray pictures", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    ASSERT_GT(window, 0);
+    beginPictures(window, W, H, &saved);
+    load(pattern);
+  }
+};
 
 TEST_F(PovExportGui, CameraAngleIsTheWindowFrustum) {
   static int window = openGlutTestWindow("quoit POV-Ray camera", 64, 64, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
@@ -525,6 +604,36 @@ static bool readPpm(const std::string &path, PpmImage &image) {
   return bool(in.read(image.pixels.data(), std::streamsize(image.pixels.size())));
 }
 
+// The .par file's frame-name pattern names the files POV-Ray renders, at every film length about a
+// change in the number of digits: the first and the last frame of each film are rendered by the
+// real POV-Ray from the exported INI file and must be found under the names the pattern gives.
+TEST_F(PovExport, FrameNamePatternNamesTheRenderedFiles) {
+  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
+  load(fixture("club_ring"));
+  qPrefs.width = 8;  // frames of 16 x 8
+  qPrefs.height = 4;
+  for (int finalFrame : {8, 9, 10, 98, 99, 100, 998, 999, 1000}) {
+    SCOPED_TRACE(finalFrame);
+    for (const auto &name : childprocess::listDirectory(out)) fs::remove_all(out + "/" + name);
+    qPrefs.freq = (finalFrame + 0.5) / t_zyklus;
+    exportAndListen(view(fixture("club_ring")));
+    ASSERT_EQ(povFiles.finalFrame, finalFrame);
+    std::istringstream par(file("club_ring.par"));
+    std::string title, frames;
+    std::getline(par, title);
+    std::getline(par, frames);
+    for (int frame : {0, finalFrame}) {
+      std::string only = std::to_string(frame);
+      RunResult run = runProgram("/usr/bin/povray", {povFiles.iniName, "-D", "+WT1", "+SF" + only, "+EF" + only}, out, RunOptions());
+      ASSERT_EQ(run.exitCode, 0) << run.standardError.substr(run.standardError.size() > 2000 ? run.standardError.size() - 2000 : 0);
+      char name[512];
+      snprintf(name, sizeof name, frames.c_str(), frame);
+      PpmImage image;
+      EXPECT_TRUE(readPpm(std::string(name) + ".ppm", image)) << name << " among " << testing::PrintToString(childprocess::listDirectory(out));
+    }
+  }
+}
+
 static bool oneColour(const PpmImage &image) {
   for (size_t i = 3; i < image.pixels.size(); i++)
     if (image.pixels[i] != image.pixels[i % 3]) return false;
@@ -664,19 +773,166 @@ static int shownSector(const TopDownImage &with, const TopDownImage &without, co
 
 static bool nearSectors(int a, int b) { return a >= 0 && b >= 0 && std::min((a - b + 12) % 12, (b - a + 12) % 12) <= 1; }
 
+// The scene text rendered by POV-Ray for the moment it was exported at (Quoit_NoAnim), with the
+// options of the command the export showed, into its own directory of out.
+static TopDownImage renderMoment(const std::string &out, const std::vector<std::string> &words, const std::string &name,
+                                 const std::string &text) {
+  fs::create_directory(out + "/" + name);
+  std::ofstream(out + "/" + name + ".pov") << text;
+  std::vector<std::string> run = words;
+  for (const char *option : {"Declare=Quoit_NoAnim=1", "+KFI0", "+KFF0", "+WT2"}) run.push_back(option);
+  run.push_back("+I" + out + "/" + name + ".pov");
+  run.push_back("+O" + out + "/" + name + "/");
+  RunOptions options;
+  options.timeLimitSeconds = 120;
+  RunResult result = runProgram("/usr/bin/povray", run, out, options);
+  EXPECT_EQ(result.exitCode, 0) << name << result.standardError.substr(result.standardError.size() > 2000 ? result.standardError.size() - 2000 : 0);
+  return frameIn(out + "/" + name);
+}
+
+// The export's view of a window picture of the pattern at t: its eye, look-at point, zoom and light.
+static PovView viewOfPicture(const Picture &onScreen, const std::string &pattern, double t) {
+  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
+  onScreen.eye(eye);
+  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
+  length = std::sqrt(length);
+  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
+  return PovView{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
+                 lightState.distance, lightState.angle, t};
+}
+
+// The words of the povray command the export showed, without the program's name.
+static std::vector<std::string> povrayWords(const std::string &said) {
+  std::vector<std::string> words;
+  size_t shown = said.find("> povray ");
+  if (shown == std::string::npos) return words;
+  std::istringstream command(said.substr(shown + 2, said.find('\n', shown) - shown - 2));
+  for (std::string word; command >> word;) words.push_back(word);
+  words.erase(words.begin());
+  return words;
+}
+
+// The export of the moment t of a window picture, seen from the window's eye: the scene's
+// text, and the words of the povray command the export showed.
+static std::string exportPicture(PovExport &test, const Picture &onScreen, const std::string &pattern, double t,
+                                 std::vector<std::string> &words) {
+  qPrefs.width = onScreen.width;
+  qPrefs.height = onScreen.height;
+  words = povrayWords(test.exportAndListen(viewOfPicture(onScreen, pattern, t)));
+  return test.file(povFiles.sceneBase + ".pov");
+}
+
+// The scene text without the figures or without the props: their objects become unused declarations.
+static std::string leftOut(std::string text, const std::string &object) {
+  for (size_t at = 0; (at = text.find(object, at)) != std::string::npos; at += 30) text.insert(at, "#declare QuoitLeftOut = ");
+  return text;
+}
+
+static double luminance(const unsigned char *c) { return (c[0] + c[1] + c[2]) / 765.0; }
+
+// A frame shows the floor and the balls as the window shows them, in a table of what is compared:
+// the floor's tiles of 1 m (at their centres the tiles of one parity are lighter than the others in
+// both images) in the window's tint, and the default ball's red and white segments (a good share of
+// its pixels pale in both images, not a plain red ball).
+TEST_F(PovExportGui, FrameShowsTheWindowsFloorAndBalls) {
+  std::string pattern = sourcePath("data/m/3ball_cascade");
+  ASSERT_NO_FATAL_FAILURE(startPictures(pattern));
+  // From above and in front, close enough that the balls are large and the floor fills the lower half.
+  cameraState.distance = 2.2;
+  cameraState.elevation = 1.1;
+  cameraState.azimuth = 0.3;
+  for (double &c : cameraState.lookAt) c = 0;
+  cameraState.lookAt[2] = 1.1;
+  computeEyePosition(cameraState.eye);
+  packViewState();
+  lightState = LightState{0, 0, 0, 0, 1000};
+  double t = cycleMoment(0);
+  qComputeObjectPositions(flyingPlacements + 1, 0, t, nullptr, -1);
+  Placement firstProp = flyingPlacements[1], firstFixed = sceneObjectDrawList[0];
+  Picture onScreen = drawPicture(qGlUpdateDisplay, W, H);
+  TopDownImage windowFull = fromPicture(onScreen);
+  flyingPlacements[1].model = PLACEMENT_END_FLYING;
+  TopDownImage windowNoProps = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  sceneObjectDrawList[0].model = PLACEMENT_END_FIXED;
+  TopDownImage windowFloor = fromPicture(drawPicture(qGlUpdateDisplay, W, H));
+  flyingPlacements[1] = firstProp;
+  sceneObjectDrawList[0] = firstFixed;
+
+  std::vector<std::string> words;
+  std::string scene = exportPicture(*this, onScreen, pattern, t, words);
+  ASSERT_FALSE(words.empty());
+  std::string noProps = leftOut(scene, "object { QU_");
+  TopDownImage frameFull = renderMoment(out, words, "full", scene);
+  TopDownImage frameNoProps = renderMoment(out, words, "noProps", noProps);
+  TopDownImage frameFloor = renderMoment(out, words, "floor", leftOut(noProps, "object{ " POV_FIGURE_OBJECT));
+  ASSERT_EQ(frameFloor.width, povFiles.width);
+  ImageCamera windowCamera{&onScreen, W, H}, frameCamera{&onScreen, povFiles.width, povFiles.height};
+
+  struct Seen {
+    double parityLight[2] = {0, 0};
+    int parityCount[2] = {0, 0};
+    double tint = 0;
+    int tiles = 0;
+    int pale = 0, red = 0;
+  };
+  auto look = [&](const TopDownImage &floor, const TopDownImage &full, const TopDownImage &noPropsImage,
+                  const ImageCamera &camera) {
+    Seen s;
+    for (int x = -5; x < 5; x++)
+      for (int y = -5; y < 5; y++) {
+        double centre[3] = {x + 0.5, y + 0.5, 0}, px, py;
+        if (!camera.project(centre, &px, &py)) continue;
+        const unsigned char *c = floor.at(int(px), int(py));
+        int parity = (x + y) & 1;
+        s.parityLight[parity] += luminance(c);
+        s.parityCount[parity]++;
+        s.tint += (c[2] - c[0]) / 255.0;
+        s.tiles++;
+      }
+    for (int p = 0; p < 2; p++) s.parityLight[p] /= std::max(1, s.parityCount[p]);
+    s.tint /= std::max(1, s.tiles);
+    for (int y = 0; y < full.height; y++)
+      for (int x = 0; x < full.width; x++) {
+        const unsigned char *c = full.at(x, y);
+        if (std::equal(c, c + 3, noPropsImage.at(x, y))) continue;
+        double high = std::max({c[0], c[1], c[2]}) / 255.0, low = std::min({c[0], c[1], c[2]}) / 255.0;
+        if (hueSector(c) == 0 || hueSector(c) == 11) s.red++;
+        else if (low > 0.4 && high - low < 0.15) s.pale++;
+      }
+    return s;
+  };
+  Seen seen = look(windowFloor, windowFull, windowNoProps, windowCamera);
+  Seen rendered = look(frameFloor, frameFull, frameNoProps, frameCamera);
+  ASSERT_GE(seen.parityCount[0] + seen.parityCount[1], 6);
+  ASSERT_GT(seen.red, 20);
+  struct Check {
+    const char *what;
+    bool windowShows, frameShows;
+  } checks[] = {
+      {"tiles of even parity lighter", seen.parityLight[0] > seen.parityLight[1] + 0.1,
+       rendered.parityLight[0] > rendered.parityLight[1] + 0.1},
+      {"tiles of odd parity lighter", seen.parityLight[1] > seen.parityLight[0] + 0.1,
+       rendered.parityLight[1] > rendered.parityLight[0] + 0.1},
+      {"a bluish floor", seen.tint > 0.03, rendered.tint > 0.03},
+      {"a reddish floor", seen.tint < -0.03, rendered.tint < -0.03},
+      {"white on the balls", seen.pale * 5 > seen.red, rendered.pale * 5 > rendered.red},
+  };
+  for (const Check &c : checks)
+    EXPECT_EQ(c.frameShows, c.windowShows) << c.what << ": window tiles " << seen.parityLight[0] << " / "
+                                            << seen.parityLight[1] << ", tint " << seen.tint << ", balls " << seen.red
+                                            << " red " << seen.pale << " pale; frame tiles " << rendered.parityLight[0]
+                                            << " / " << rendered.parityLight[1] << ", tint " << rendered.tint << ", balls "
+                                            << rendered.red << " red " << rendered.pale << " pale";
+  endPictures(saved);
+}
+
 // The exported scene of the six clubs rendered for the moment on screen: each juggler's shirt and
 // each club's body show the hue the window shows there. Each thing is found in each image by
 // what changes when it is left out (the figures, or the props), so the two may stand a little
 // apart.
 TEST_F(PovExportGui, FrameShowsTheWindowsColours) {
-  ASSERT_TRUE(fs::exists("/usr/bin/povray")) << "povray is missing: scripts/setup installs it";
-  const int W = 152, H = 116;  // frames of 160 x 120
-  static int window = openGlutTestWindow("quoit POV-Ray colours", W, H, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  ASSERT_GT(window, 0);
-  PictureState saved;
-  beginPictures(window, W, H, &saved);
   std::string pattern = sourcePath("data/m/6club_2count_pass");
-  load(pattern);
+  ASSERT_NO_FATAL_FAILURE(startPictures(pattern));
   packViewState();
   lightState = LightState{0, 0, 0, 0, 1000};
   double t = cycleMoment(0);
@@ -692,44 +948,13 @@ TEST_F(PovExportGui, FrameShowsTheWindowsColours) {
   TopDownImage windowFull = fromPicture(onScreen);
 
   // The export of that moment, seen from the window's eye.
-  double eye[3], lookAt[3] = {viewState.x * 0.001, viewState.y * 0.001, viewState.z * 0.001}, dir[3], length = 0;
-  onScreen.eye(eye);
-  for (int i = 0; i < 3; i++) length += (lookAt[i] - eye[i]) * (lookAt[i] - eye[i]);
-  length = std::sqrt(length);
-  for (int i = 0; i < 3; i++) dir[i] = (lookAt[i] - eye[i]) / length;
-  qPrefs.width = W;
-  qPrefs.height = H;
-  PovView v{pattern, {lookAt[0], lookAt[1], lookAt[2]}, {dir[0], dir[1], dir[2]}, length, double(viewState.zoom),
-            lightState.distance, lightState.angle, t};
-  std::string said = exportAndListen(v);
-  size_t shown = said.find("> povray ");
-  ASSERT_NE(shown, std::string::npos) << said;
-  std::istringstream command(said.substr(shown + 2, said.find('\n', shown) - shown - 2));
   std::vector<std::string> words;
-  for (std::string word; command >> word;) words.push_back(word);
-  words.erase(words.begin());
-  std::string scene = file(povFiles.sceneBase + ".pov");
-  // The scene without the figures or without the props: their objects become unused declarations.
-  auto without = [&](const std::string &object) {
-    std::string text = scene;
-    for (size_t at = 0; (at = text.find(object, at)) != std::string::npos; at += 30)
-      text.insert(at, "#declare QuoitLeftOut = ");
-    return text;
-  };
+  std::string scene = exportPicture(*this, onScreen, pattern, t, words);
+  ASSERT_FALSE(words.empty());
   std::map<std::string, TopDownImage> frames;
-  for (const auto &[name, text] : {std::pair{std::string("full"), scene}, std::pair{std::string("noProps"), without("object { QU_")},
-                                   std::pair{std::string("noFigures"), without("object{ " POV_FIGURE_OBJECT)}}) {
-    fs::create_directory(out + "/" + name);
-    std::ofstream(out + "/" + name + ".pov") << text;
-    std::vector<std::string> run = words;
-    for (const char *option : {"Declare=Quoit_NoAnim=1", "+KFI0", "+KFF0", "+WT2"}) run.push_back(option);
-    run.push_back("+I" + out + "/" + name + ".pov");
-    run.push_back("+O" + out + "/" + name + "/");
-    RunOptions options;
-    options.timeLimitSeconds = 120;
-    RunResult result = runProgram("/usr/bin/povray", run, out, options);
-    ASSERT_EQ(result.exitCode, 0) << name << result.standardError.substr(result.standardError.size() > 2000 ? result.standardError.size() - 2000 : 0);
-    frames[name] = frameIn(out + "/" + name);
+  for (const auto &[name, text] : {std::pair{std::string("full"), scene}, std::pair{std::string("noProps"), leftOut(scene, "object { QU_")},
+                                   std::pair{std::string("noFigures"), leftOut(scene, "object{ " POV_FIGURE_OBJECT)}}) {
+    frames[name] = renderMoment(out, words, name, text);
     ASSERT_EQ(frames[name].width, povFiles.width) << name;
   }
   ImageCamera windowCamera{&onScreen, W, H}, frameCamera{&onScreen, povFiles.width, povFiles.height};

@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -409,20 +410,29 @@ TEST_F(RendererFrameGui, MotionBlurStartsFromAClearedBufferAndNeedsOne) {
   drawFrame();
 }
 
+// The near plane lies at the zoom, in millimetres, except for a camera as near to its look-at point
+// as the view from a juggler's eyes: its near plane lies 1 cm from the eye, with the same field of
+// view (the frustum shrinks with it).
 TEST_F(RendererFrameGui, ProjectionFrustumFromWindowAndZoom) {
   struct Case {
-    int width, height, zoom;
+    int width, height, zoom, radius;
     double halfWidth, nearPlane;
   } cases[] = {
-      {320, 240, 180, 0.2, 0.18},     // 320 x 300 / 240 = 400
-      {400, 299, 238, 0.2005, 0.238},  // 401.3 truncated to 401
-      {401, 300, 40, 0.2005, 0.04},
-      {320, 240, 0, 0.2, 0.001},  // no zoom: the nearest plane
-      {320, 240, -50, 0.2, 0.001},
-      {0, 240, 180, 0.0005, 0.18},  // a window without width still gets a frustum
+      {320, 240, 180, 3000, 0.2, 0.18},     // 320 x 300 / 240 = 400
+      {400, 299, 238, 3000, 0.2005, 0.238},  // 401.3 truncated to 401
+      {401, 300, 40, 3000, 0.2005, 0.04},
+      {320, 240, 0, 3000, 0.2, 0.001},  // no zoom: the nearest plane
+      {320, 240, -50, 3000, 0.2, 0.001},
+      {0, 240, 180, 3000, 0.0005, 0.18},  // a window without width still gets a frustum
+      {640, 480, 150, 250, 0.2 / 15, 0.01},    // the view from a juggler's eyes
+      {640, 480, 300, 249, 0.2 / 30, 0.01},    // zoomed, and a millimetre nearer
+      {640, 480, 150, 500, 0.2, 0.15},         // as near as a drag brings the camera
+      {640, 480, 5, 250, 0.2, 0.005},          // a near plane nearer than the eye view's stays
   };
+  uint16_t savedRadius = viewState.radius;
   for (const Case &c : cases) {
     viewState.zoom = int16_t(c.zoom);
+    viewState.radius = uint16_t(c.radius);
     testing::internal::CaptureStdout();
     qGlSetProjection(c.width, c.height);
     std::string out = testing::internal::GetCapturedStdout();
@@ -430,13 +440,14 @@ TEST_F(RendererFrameGui, ProjectionFrustumFromWindowAndZoom) {
     GLdouble p[16];
     glGetDoublev(GL_PROJECTION_MATRIX, p);
     double n = p[14] / (p[10] - 1), f = p[14] / (p[10] + 1);
-    EXPECT_NEAR(n, c.nearPlane, 1e-6) << c.width << "x" << c.height << " zoom " << c.zoom;
+    EXPECT_NEAR(n, c.nearPlane, 1e-6) << c.width << "x" << c.height << " zoom " << c.zoom << " radius " << c.radius;
     EXPECT_NEAR(f, 70, 0.2);  // from a matrix of floats
     EXPECT_NEAR(2 * n / p[0], 2 * c.halfWidth, 1e-6);  // right - left
-    EXPECT_NEAR(2 * n / p[5], 0.3, 1e-6);              // top - bottom
+    EXPECT_NEAR(2 * n / p[5], 0.3 * c.nearPlane / std::max(c.zoom, 1) * 1000, 1e-6);  // top - bottom
     EXPECT_NEAR(p[8], 0, 1e-9);                        // centred
     EXPECT_NEAR(p[9], 0, 1e-9);
   }
+  viewState.radius = savedRadius;
   viewState.zoom = 180;
   glMatrixMode(GL_MODELVIEW);
   glTranslated(1, 2, 3);

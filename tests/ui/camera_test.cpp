@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/framestep.h"
+#include "core/native_windows.h"
+#include "core/stopwatch.h"
 #include "core/vecmath.h"
 #include "pattern/store.h"
 #include "scene/pathdisplay.h"
@@ -40,29 +42,83 @@ TEST_F(Camera, DragsAndTheirLimits) {
   }
 }
 
-TEST_F(Camera, DriftKeepsTurningUntilStopped) {
+// The camera's drift in tests: the time source reads a clock that the test sets.
+static int64_t fakeMicroseconds;
+static void fakeClock(uint32_t *s, uint32_t *us) {
+  *s = uint32_t(fakeMicroseconds / 1000000);
+  *us = uint32_t(fakeMicroseconds % 1000000);
+}
+
+class CameraDrift : public ModeTest {
+ protected:
+  void SetUp() override {
+    ModeTest::SetUp();
+    fakeMicroseconds = 1000000000;
+    frameStepTime = fakeClock;
+    mouseCamera(1);  // no drift: the camera starts timing its turns
+  }
+  void TearDown() override {
+    frameStepTime = qGetTime;
+    ModeTest::TearDown();
+  }
+  // One frame of the given length in microseconds.
+  void frame(int64_t microseconds) {
+    fakeMicroseconds += microseconds;
+    mouseCamera(1);
+  }
+};
+
+TEST_F(CameraDrift, KeepsTurningUntilStopped) {
   qPrefs.mousespeed = 1;
   mouseCamera(2);
   EXPECT_DOUBLE_EQ(azimuthStep, 0.00025);
   qMode.dragX = 100;
   double start = cameraState.azimuth;
-  mouseCamera(1);
+  int64_t sixtieth = 1000000 / 60;
+  frame(sixtieth);
   qMode.dragX = 0;
-  mouseCamera(1);
-  mouseCamera(1);
-  EXPECT_NEAR(cameraState.azimuth - start, 3 * 0.025, 1e-12);
+  frame(sixtieth);
+  frame(sixtieth);
+  EXPECT_NEAR(cameraState.azimuth - start, 3 * 0.025, 1e-5);  // frames of whole microseconds
   frameKey = 127;
-  mouseCamera(1);
+  frame(sixtieth);
   frameKey = 0;
   double stopped = cameraState.azimuth;
-  mouseCamera(1);
+  frame(sixtieth);
   EXPECT_DOUBLE_EQ(cameraState.azimuth, stopped);
   qMode.dragX = 100;
-  mouseCamera(1);
+  frame(sixtieth);
   qSetMode(0x9000, 0);
   stopped = cameraState.azimuth;
-  mouseCamera(1);
-  EXPECT_DOUBLE_EQ(cameraState.azimuth, stopped + 100 * 0.00025);
+  frame(sixtieth);
+  EXPECT_NEAR(cameraState.azimuth, stopped + 100 * 0.00025, 1e-5);
+}
+
+// A drag turns the view as far in a second at any frame rate: the drift's step of each 1/60 s,
+// scaled by mousespeed. A frame after a long stall turns as one of a quarter second.
+TEST_F(CameraDrift, TurnsAsFarEachSecondAtAnyFrameRate) {
+  struct Case {
+    int framesPerSecond;
+    double mousespeed;
+    double turn;  // radians in the second after a drag of 100 units
+  } cases[] = {
+      {60, 1, 1.5}, {30, 1, 1.5}, {24, 1, 1.5}, {144, 1, 1.5}, {700, 1, 1.5}, {700, 2, 3}, {60, 0.5, 0.75}, {1, 1, 0.375},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesPerSecond << " frames a second, mousespeed " << c.mousespeed);
+    qPrefs.mousespeed = c.mousespeed;
+    qMode.dragX = 0;
+    stopCameraRotation();
+    mouseCamera(2);
+    double start = cameraState.azimuth;
+    int64_t second = 1000000;
+    for (int f = 1; f <= c.framesPerSecond; f++) {
+      qMode.dragX = f == 1 ? 100 : 0;
+      frame(second * f / c.framesPerSecond - second * (f - 1) / c.framesPerSecond);
+    }
+    EXPECT_NEAR(cameraState.azimuth - start, c.turn, 1e-6);
+  }
+  qMode.dragX = 0;
 }
 
 // The key of the frame reaches the camera although the key table has taken it already.
