@@ -431,7 +431,8 @@ int initTextures() {
   if (loadBackground()) result = INIT_TEXTURES_BACKGROUND_FAILED;
   noTextureIndex = qGlReadTexture("tex/no_texture.png", TEXTURE_MODEL, FORMAT_PNG);
   if (noTextureIndex < 0) {
-    sayImageProblem(formatText(localText(2912), textureProblem()));
+    // The stand-in is drawn only on textured models.
+    if (texturesOn()) sayImageProblem(formatText(localText(2912), textureProblem()));
     noTextureIndex = TEXTURE_NONE;
     result = INIT_TEXTURES_FALLBACK_FAILED;
   }
