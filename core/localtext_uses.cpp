@@ -265,5 +265,7 @@ const LocalTextUse localTextUses[] = {
     {2741, "sl"},    // a file larger than its bound, not read
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
+    {3060, "ss"},    // a pattern file that holds an object with no throw into or out of the hold
+    {3061, "sd"},    // a pattern file whose kind of throw in a takt cannot be read for a hold
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -433,8 +433,11 @@ bool layOutBody(const Siteswap &p, const PatternFileOptions &options, PatternBod
   if (!layOut(p, options, shortest, body, error)) return false;
   if (body->wrapBefore.empty()) return true;
   // A longer body without wrap lines wins when it needs no more lines than the wrap part adds.
-  size_t wrappedLines = body->rows.size() + 3;
-  for (int r = shortest + 1; (size_t)(r * p.cycle) <= wrappedLines; r++) {
+  // Objects shown held are always laid out without them, as far as the reader's length allows:
+  // the reader follows a held object over a wrap line only when no other object goes on over it
+  // in a hand too.
+  size_t longest = options.holds ? (size_t)PATTERN_MAX_TAKTS : body->rows.size() + 3;
+  for (int r = shortest + 1; (size_t)(r * p.cycle) <= longest; r++) {
     PatternBody plain;
     std::string ignored;
     if (layOut(p, options, r, &plain, &ignored) && plain.wrapBefore.empty()) {

@@ -9,12 +9,22 @@
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
+#include "core/runstate.h"
+#include "core/utils.h"
 #include "core/vecmath.h"
 #include "pattern/objectpaths.h"
 #include "pattern/store.h"
 #include "pattern/throws.h"
 
 static const char *const SELF = "Objektbahn_in_Hand_eintragen";
+
+// Says which pattern file cannot be shown because object o is held with no throw into or out of
+// the hold, as the wrap lines or the grid leave it.
+static void reportUnthrownHold(int o) {
+  char letter[2] = {o >= 0 && o < objekte ? Objektbuchstaben[o] : '?', '\0'};
+  std::string file = typedFileName(patternFileArgument(currentPatternFile.c_str()));
+  patternMessage(QMSG_REPORT, 3060, file.c_str(), letter);
+}
 
 enum { KIND_HOLD = 1, KIND_FLIGHT = 2, FORWARD = 1, BACKWARD = 2 };
 
@@ -96,7 +106,7 @@ static int neighbours(int o, int j, const Flugbahn *&f0, const Flugbahn *&f2, in
   f0 = flightBeside(o, j, BACKWARD);
   f2 = flightBeside(o, j, FORWARD);
   if (!f0 || !f2) {
-    patternMessage(QMSG_REPORT, 46, "f0 | f2 = NULL", SELF);
+    reportUnthrownHold(o);
     return HOLD_NO_FLIGHT;
   }
   if (!WRAP) return 0;
@@ -188,7 +198,8 @@ int Objektbahn_in_Hand_eintragen(int o, int j, int hand, int t1, int t2) {
   int takt = takte > 0 ? ((t1 % takte) + takte) % takte : 0;
   uint32_t kind = GetKindOfThrow(hand, takt);
   if (kind == KOT_ERROR || kind == KOT_BAD_GROUP) {
-    patternMessage(QMSG_REPORT, 46, "KOT_ERROR", SELF);
+    std::string file = typedFileName(patternFileArgument(currentPatternFile.c_str()));
+    patternMessage(QMSG_REPORT, 3061, file.c_str(), takt + 1);
     return HOLD_BAD_KIND;
   }
   h.kot = kind ? kind : presetKind(hand);
@@ -262,7 +273,7 @@ static int holdOverWrap(int o) {
   for (int k = 0; !found && k < allHands(); k++) found = holdOverCycleEnd(o, h = k, t1, t2);
   if (!found) {
     qMsg(QMSG_DEBUG, "\n\nInternal error in Objekt_in_der_Hand(): taktvon==-1 after wrap into pattern \n\n");
-    patternMessage(QMSG_REPORT, 46, "no hold over the cycle end", "Objekt_in_der_Hand");
+    reportUnthrownHold(o);
     return -1;
   }
   while (t2 < t1 && takte > 0) t1 -= takte;
@@ -321,7 +332,7 @@ static int holdsOfObject(int o) {
     if (isFlight(flugbahn[o][j])) continue;
     const Flugbahn *f0 = flightBeside(o, j, BACKWARD), *f2 = flightBeside(o, j, FORWARD);
     if (!f0 || !f2) {
-      patternMessage(QMSG_REPORT, 46, "f0 | f2 = NULL", "Objekt_in_der_Hand");
+      reportUnthrownHold(o);
       return HOLD_FAILED;
     }
     int t1 = f0->taktbis, hand = Hand(f0->handbis, 1), t2 = f2->taktvon;
