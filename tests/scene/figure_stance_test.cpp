@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -87,11 +88,26 @@ std::vector<Pattern> patterns() {
   return list;
 }
 
+// The patterns written for the test are removed after it.
+void removeWritten(const std::vector<Pattern> &list) {
+  for (const Pattern &p : list)
+    if (p.path.find("/pattern_test_") != std::string::npos) std::remove(p.path.c_str());
+}
+
 const int MOMENTS = 48;
+
+// The kinds of throw whose figures' hands are measured at their props.
+const char THROW_KINDS[] = "abcf";
 
 class FigureStance : public VrmlTest {
  protected:
+  std::vector<Pattern> list;
+  void SetUp() override {
+    VrmlTest::SetUp();
+    list = patterns();
+  }
   void TearDown() override {
+    removeWritten(list);
     freePatternData();
     VrmlTest::TearDown();
   }
@@ -119,7 +135,7 @@ class FigureStance : public VrmlTest {
 // held prop in the hand plane keeps exactly a forearm's length from the chest; the scatter moves
 // it by at most its amplitude.
 TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
-  for (const Pattern &p : patterns()) {
+  for (const Pattern &p : list) {
     for (bool vrml : {false, true}) {
       for (bool scattered : {true, false}) {
         SCOPED_TRACE(p.name + (vrml ? " (VRML" : " (classic") + (scattered ? ", scattered)" : ", unscattered)"));
@@ -179,7 +195,7 @@ void armPoints(int hand, double shoulder[3], double elbow[3], double drawn[3]) {
 }
 
 TEST_F(FigureStance, ElbowsHangDownInFrontOfTheBack) {
-  for (const Pattern &p : patterns()) {
+  for (const Pattern &p : list) {
     SCOPED_TRACE(p.name);
     int code = load(p, true);
     ASSERT_EQ(code, 0);
@@ -204,6 +220,64 @@ TEST_F(FigureStance, ElbowsHangDownInFrontOfTheBack) {
     EXPECT_GT(measured, 0);
     freePatternData();
   }
+}
+
+
+// kovex's conversions of a 53 thrown with every kind of throw, and of passing and multiplex
+// siteswaps.
+std::vector<Pattern> conversions() {
+  std::vector<Pattern> list;
+  for (const char *k = THROW_KINDS; *k; k++) {
+    std::string styles = writeTempPattern(std::string("stance_styles_") + *k, std::string("5 ") + *k + "\n3 " + *k + "\n");
+    std::string why, text = convertSiteswap("53", &why, {"-S" + styles});
+    std::remove(styles.c_str());
+    EXPECT_NE(text, "") << why;
+    list.push_back({std::string("kind ") + *k, writeTempPattern(std::string("stance_kind_") + *k, text)});
+  }
+  const char *const siteswaps[] = {"<3p|3p><3|3>", "<4p|3><2|3p>", "<3p2|3p3|3p1>", "[54]24", "[43]14", "([44],[44])"};
+  for (size_t i = 0; i < sizeof siteswaps / sizeof *siteswaps; i++) {
+    std::string why, text = convertSiteswap(siteswaps[i], &why);
+    EXPECT_NE(text, "") << why;
+    list.push_back({siteswaps[i], writeTempPattern("stance_siteswap_" + std::to_string(i), text)});
+  }
+  return list;
+}
+
+// At every moment of every hold the VRML figure's hand (its point 0.1 m past the wrist) is at the
+// prop it holds, within a few centimetres: the arm reaches every point the hold passes, turning
+// the wrist along the forearm where a level wrist would not reach, and a hand beyond the arm's
+// reach stretches the arm towards its prop.
+TEST_F(FigureStance, HandsStayAtThePropsTheyHold) {
+  std::vector<Pattern> all = list, converted = conversions();
+  all.insert(all.end(), converted.begin(), converted.end());
+  for (const Pattern &p : all) {
+    SCOPED_TRACE(p.name);
+    ASSERT_EQ(load(p, true), 0);
+    int measured = 0;
+    for (int m = 0; m < MOMENTS; m++) {
+      double t = t_zyklus * (m + 0.5) / MOMENTS;
+      ASSERT_EQ(buildScene(qScene, 0, t, nullptr, -1), 0);
+      std::vector<bool> turning = wristsBetweenObjectAndArm(t);
+      for (int o = 0; o < objekte; o++) {
+        const Flugbahn &s = flugbahn[o][objectCursor[o]];
+        int h = s.haltehand;
+        if (!realHand(h) || turning[(size_t)h]) continue;
+        double into = t - s.t_from, held[3], hand[3];
+        if (into < 0) into += t_zyklus;
+        bezierPoint(s.B0, s.B1, s.B2, s.B3, into / (s.t_to - s.t_from), held);
+        handPoint(invKinTable[h / 2].joint[h % 2 ? 12 : 6], hand);
+        double d = 0;
+        for (int k = 0; k < 3; k++) d += (held[k] - hand[k]) * (held[k] - hand[k]);
+        measured++;
+        EXPECT_LT(std::sqrt(d), 0.07) << "prop " << o << " held by hand " << h << " at t " << t << " at " << held[0]
+                                       << " " << held[1] << " " << held[2] << ", the hand at " << hand[0] << " "
+                                       << hand[1] << " " << hand[2];
+      }
+    }
+    EXPECT_GT(measured, 0);
+    freePatternData();
+  }
+  removeWritten(converted);
 }
 
 }  // namespace
