@@ -96,8 +96,10 @@ void removeWritten(const std::vector<Pattern> &list) {
 
 const int MOMENTS = 48;
 
-// The kinds of throw whose figures' hands are measured at their props.
-const char THROW_KINDS[] = "abcf";
+// Every kind of throw; and those whose points all lie within a VRML arm's reach (a kind A throw
+// lies 0.76 m from the shoulder, a kind d catch below the floor, a kind s hold swings out past the
+// reach), whose hands are measured at their props.
+const char THROW_KINDS[] = "abcdfrstABCS", REACHABLE_KINDS[] = "abcfrtBCS";
 
 class FigureStance : public VrmlTest {
  protected:
@@ -223,11 +225,11 @@ TEST_F(FigureStance, ElbowsHangDownInFrontOfTheBack) {
 }
 
 
-// kovex's conversions of a 53 thrown with every kind of throw, and of passing and multiplex
-// siteswaps.
-std::vector<Pattern> conversions() {
+// kovex's conversions of a 53 thrown with each of the kinds of throw, and of passing and
+// multiplex siteswaps.
+std::vector<Pattern> conversions(const char *kinds) {
   std::vector<Pattern> list;
-  for (const char *k = THROW_KINDS; *k; k++) {
+  for (const char *k = kinds; *k; k++) {
     std::string styles = writeTempPattern(std::string("stance_styles_") + *k, std::string("5 ") + *k + "\n3 " + *k + "\n");
     std::string why, text = convertSiteswap("53", &why, {"-S" + styles});
     std::remove(styles.c_str());
@@ -248,7 +250,7 @@ std::vector<Pattern> conversions() {
 // the wrist along the forearm where a level wrist would not reach, and a hand beyond the arm's
 // reach stretches the arm towards its prop.
 TEST_F(FigureStance, HandsStayAtThePropsTheyHold) {
-  std::vector<Pattern> all = list, converted = conversions();
+  std::vector<Pattern> all = list, converted = conversions(REACHABLE_KINDS);
   all.insert(all.end(), converted.begin(), converted.end());
   for (const Pattern &p : all) {
     SCOPED_TRACE(p.name);
@@ -276,6 +278,44 @@ TEST_F(FigureStance, HandsStayAtThePropsTheyHold) {
     }
     EXPECT_GT(measured, 0);
     freePatternData();
+  }
+  removeWritten(converted);
+}
+
+// A hold goes around its juggler's body, never through it, in both modes and with every kind of
+// throw, behind the back too: at every moment of every hold the prop's centre lies outside every
+// figure's torso and head.
+TEST_F(FigureStance, HoldsGoAroundTheBody) {
+  std::vector<Pattern> all = list, converted = conversions(THROW_KINDS);
+  all.insert(all.end(), converted.begin(), converted.end());
+  for (const Pattern &p : all) {
+    for (bool vrml : {false, true}) {
+      SCOPED_TRACE(p.name + (vrml ? " (VRML)" : " (classic)"));
+      ASSERT_EQ(load(p, vrml), 0);
+      if (vrml) {
+        ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
+      }
+      std::vector<Body> bodies;
+      for (int j = 0; j < jugglers; j++) bodies.push_back(vrml ? vrmlBody(j) : classicBody(j));
+      int held = 0;
+      for (int m = 0; m < MOMENTS; m++) {
+        double t = t_zyklus * (m + 0.5) / MOMENTS;
+        for (int o = 0; o < objekte; o++) {
+          double centre[3], local[3];
+          const Flugbahn &s = propAt(vrml, o, t, centre);
+          if (!realHand(s.haltehand)) continue;
+          held++;
+          for (int j = 0; j < jugglers; j++) {
+            toLocal(j, centre, local);
+            EXPECT_FALSE(inside(bodies[(size_t)j], local) || insideLegs(bodies[(size_t)j], local))
+                << "prop " << o << " held by hand " << s.haltehand << " at t " << t << " inside juggler " << j << " at "
+                << local[0] << " " << local[1] << " " << local[2];
+          }
+        }
+      }
+      EXPECT_GT(held, 0);
+      freePatternData();
+    }
   }
   removeWritten(converted);
 }
