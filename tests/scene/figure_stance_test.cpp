@@ -131,6 +131,30 @@ class FigureStance : public VrmlTest {
     figure_body::objectCentreAt(vrml, o, t, out);
     return flugbahn[o][segmentIndex(o, t, 1)];
   }
+  // The loaded pattern's figures as the mode draws them.
+  static std::vector<Body> figureBodies(bool vrml) {
+    if (vrml) {
+      EXPECT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
+    }
+    std::vector<Body> bodies;
+    for (int j = 0; j < jugglers; j++) {
+      bodies.push_back(vrml ? vrmlBody(j) : classicBody(j));
+      EXPECT_FALSE(bodies.back().torso.empty()) << "juggler " << j;
+      EXPECT_FALSE(bodies.back().head.empty()) << "juggler " << j;
+    }
+    return bodies;
+  }
+  // Every prop's segment and centre at MOMENTS moments of the cycle.
+  static void forEachProp(bool vrml, const std::function<void(double, int, const Flugbahn &, const double *)> &visit) {
+    for (int m = 0; m < MOMENTS; m++) {
+      double t = t_zyklus * (m + 0.5) / MOMENTS;
+      for (int o = 0; o < objekte; o++) {
+        double centre[3];
+        const Flugbahn &s = propAt(vrml, o, t, centre);
+        visit(t, o, s, centre);
+      }
+    }
+  }
 };
 
 // Once as the user sees the pattern, with its throws scattered, and once without scatter, where a
@@ -143,38 +167,26 @@ TEST_F(FigureStance, PropsStayOutOfTheBodyAndInFrontOfTheChest) {
         SCOPED_TRACE(p.name + (vrml ? " (VRML" : " (classic") + (scattered ? ", scattered)" : ", unscattered)"));
         int code = load(p, vrml, scattered);
         ASSERT_EQ(code, 0);
-        if (vrml) {
-          ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
-        }
-        std::vector<Body> bodies;
-        for (int j = 0; j < jugglers; j++) {
-          bodies.push_back(vrml ? vrmlBody(j) : classicBody(j));
-          ASSERT_FALSE(bodies.back().torso.empty()) << "juggler " << j;
-          ASSERT_FALSE(bodies.back().head.empty()) << "juggler " << j;
-        }
+        std::vector<Body> bodies = figureBodies(vrml);
         int held = 0;
-        for (int m = 0; m < MOMENTS; m++) {
-          double t = t_zyklus * (m + 0.5) / MOMENTS;
-          for (int o = 0; o < objekte; o++) {
-            double centre[3], local[3];
-            const Flugbahn &s = propAt(vrml, o, t, centre);
-            for (int j = 0; j < jugglers && !behindTheBack(s); j++) {
-              toLocal(j, centre, local);
-              EXPECT_FALSE(inside(bodies[(size_t)j], local))
-                  << "prop " << o << " at t " << t << " inside juggler " << j << " at " << local[0] << " " << local[1]
-                  << " " << local[2];
-            }
-            if (!heldInHandPlane(s) || windsUpForAPass(o, s)) continue;
-            held++;
-            double into = t - s.t_from, grip[3];
-            if (into < 0) into += t_zyklus;
-            bezierPoint(s.B0, s.B1, s.B2, s.B3, into / (s.t_to - s.t_from), grip);
-            toLocal(s.haltehand / 2, grip, local);
-            double ahead = local[0] - bodies[(size_t)(s.haltehand / 2)].chest;
-            EXPECT_GE(ahead, 0.2 - scatter) << "prop " << o << " held at t " << t << " h " << s.haltehand;
-            EXPECT_LE(ahead, 0.45 + scatter) << "prop " << o << " held at t " << t;
+        forEachProp(vrml, [&](double t, int o, const Flugbahn &s, const double *centre) {
+          double local[3];
+          for (int j = 0; j < jugglers && !behindTheBack(s); j++) {
+            toLocal(j, centre, local);
+            EXPECT_FALSE(inside(bodies[(size_t)j], local))
+                << "prop " << o << " at t " << t << " inside juggler " << j << " at " << local[0] << " " << local[1]
+                << " " << local[2];
           }
-        }
+          if (!heldInHandPlane(s) || windsUpForAPass(o, s)) return;
+          held++;
+          double into = t - s.t_from, grip[3];
+          if (into < 0) into += t_zyklus;
+          bezierPoint(s.B0, s.B1, s.B2, s.B3, into / (s.t_to - s.t_from), grip);
+          toLocal(s.haltehand / 2, grip, local);
+          double ahead = local[0] - bodies[(size_t)(s.haltehand / 2)].chest;
+          EXPECT_GE(ahead, 0.2 - scatter) << "prop " << o << " held at t " << t << " h " << s.haltehand;
+          EXPECT_LE(ahead, 0.45 + scatter) << "prop " << o << " held at t " << t;
+        });
         EXPECT_GT(held, 0) << held;
         freePatternData();
       }
@@ -292,27 +304,19 @@ TEST_F(FigureStance, HoldsGoAroundTheBody) {
     for (bool vrml : {false, true}) {
       SCOPED_TRACE(p.name + (vrml ? " (VRML)" : " (classic)"));
       ASSERT_EQ(load(p, vrml), 0);
-      if (vrml) {
-        ASSERT_EQ(buildScene(qScene, 0, 0.001, nullptr, -1), 0);
-      }
-      std::vector<Body> bodies;
-      for (int j = 0; j < jugglers; j++) bodies.push_back(vrml ? vrmlBody(j) : classicBody(j));
+      std::vector<Body> bodies = figureBodies(vrml);
       int held = 0;
-      for (int m = 0; m < MOMENTS; m++) {
-        double t = t_zyklus * (m + 0.5) / MOMENTS;
-        for (int o = 0; o < objekte; o++) {
-          double centre[3], local[3];
-          const Flugbahn &s = propAt(vrml, o, t, centre);
-          if (!realHand(s.haltehand)) continue;
-          held++;
-          for (int j = 0; j < jugglers; j++) {
-            toLocal(j, centre, local);
-            EXPECT_FALSE(inside(bodies[(size_t)j], local) || insideLegs(bodies[(size_t)j], local))
-                << "prop " << o << " held by hand " << s.haltehand << " at t " << t << " inside juggler " << j << " at "
-                << local[0] << " " << local[1] << " " << local[2];
-          }
+      forEachProp(vrml, [&](double t, int o, const Flugbahn &s, const double *centre) {
+        if (!realHand(s.haltehand)) return;
+        held++;
+        for (int j = 0; j < jugglers; j++) {
+          double local[3];
+          toLocal(j, centre, local);
+          EXPECT_FALSE(inside(bodies[(size_t)j], local) || insideLegs(bodies[(size_t)j], local))
+              << "prop " << o << " held by hand " << s.haltehand << " at t " << t << " inside juggler " << j << " at "
+              << local[0] << " " << local[1] << " " << local[2];
         }
-      }
+      });
       EXPECT_GT(held, 0);
       freePatternData();
     }
