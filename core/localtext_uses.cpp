@@ -291,5 +291,7 @@ const LocalTextUse localTextUses[] = {
     {2943, ""},      // the pattern dialog's label of the field for a hand's empty share of its turn
     {2944, ""},      // the pattern dialog's label of the mirrored choice
     {2945, ""},      // the pattern dialog's label of the choice to hold 2s
+    {3060, "ss"},    // a pattern file that holds an object with no throw into or out of the hold
+    {3061, "sd"},    // a pattern file whose kind of throw in a takt cannot be read for a hold
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -9,12 +9,22 @@
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
+#include "core/runstate.h"
+#include "core/utils.h"
 #include "core/vecmath.h"
 #include "pattern/objectpaths.h"
 #include "pattern/store.h"
 #include "pattern/throws.h"
 
 static const char *const SELF = "Objektbahn_in_Hand_eintragen";
+
+// Says which pattern file cannot be shown because object o is held with no throw into or out of
+// the hold, as the wrap lines or the grid leave it.
+static void reportUnthrownHold(int o) {
+  char letter[2] = {o >= 0 && o < objekte ? Objektbuchstaben[o] : '?', '\0'};
+  std::string file = typedFileName(patternFileArgument(currentPatternFile.c_str()));
+  patternMessage(QMSG_REPORT, 3060, file.c_str(), letter);
+}
 
 enum { KIND_HOLD = 1, KIND_FLIGHT = 2, FORWARD = 1, BACKWARD = 2 };
 
@@ -96,7 +106,7 @@ static int neighbours(int o, int j, const Flugbahn *&f0, const Flugbahn *&f2, in
   f0 = flightBeside(o, j, BACKWARD);
   f2 = flightBeside(o, j, FORWARD);
   if (!f0 || !f2) {
-    patternMessage(QMSG_REPORT, 46, "f0 | f2 = NULL", SELF);
+    reportUnthrownHold(o);
     return HOLD_NO_FLIGHT;
   }
   if (!WRAP) return 0;
@@ -146,6 +156,71 @@ static void setControlPoints(Flugbahn &h, const Flugbahn &f0, const Flugbahn &f2
   for (int k = 0; k < 3; k++) h.B2[k] = h.B3[k] - c2 * f2.V[k];
 }
 
+enum { CURVE_SAMPLES = 32, ROUTING_STEPS = 20 };
+static const double ROUTING_STEP = 0.02;
+
+// Some point of the hold's curve between its ends lies in juggler j's body.
+static bool throughBody(const Flugbahn &h, int j) {
+  for (int i = 1; i < CURVE_SAMPLES; i++) {
+    double p[3];
+    bezierPoint(h.B0, h.B1, h.B2, h.B3, i / double(CURVE_SAMPLES), p);
+    if (insideJugglersBody(p, j)) return true;
+  }
+  return false;
+}
+
+// The inner control points with the end tangents scaled by a and b: B1 = B0 + a (B1 - B0),
+// B2 = B3 + b (B2 - B3).
+static void scaleTangents(Flugbahn &h, const double B1[3], const double B2[3], double a, double b) {
+  for (int k = 0; k < 3; k++) {
+    h.B1[k] = h.B0[k] + a * (B1[k] - h.B0[k]);
+    h.B2[k] = h.B3[k] + b * (B2[k] - h.B3[k]);
+  }
+}
+
+// A hold goes around its juggler's body, never through it. While its curve passes through the
+// body, the end tangents first grow or shrink along their own directions (so the hold still
+// leaves and joins its flights smoothly), the least change that clears the body; when none does,
+// the inner control points move out sideways, to the side of the body the hold lies on (that of
+// its ends, or the hand's own), so that the curve swings past the body's side.
+static void routeAroundBody(Flugbahn &h, int hand) {
+  int column = Hand(hand, 0);
+  if (column < 0 || column / 2 >= jugglers || column / 2 >= MAX_JUGGLERS) return;
+  int j = column / 2;
+  if (!throughBody(h, j)) return;
+  const double scales[] = {0.75, 0.5, 1.25, 0.25, 1.5, 0};
+  const int count = int(sizeof scales / sizeof scales[0]);
+  double B1[3], B2[3];
+  memcpy(B1, h.B1, sizeof B1);
+  memcpy(B2, h.B2, sizeof B2);
+  // Pairs by how far they change the tangents: one scaled alone first, then both.
+  for (int sum = 0; sum <= 2 * count; sum++)
+    for (int a = -1; a < count; a++) {
+      int b = sum - a - 2;
+      if (b < -1 || b >= count) continue;
+      scaleTangents(h, B1, B2, a < 0 ? 1 : scales[a], b < 0 ? 1 : scales[b]);
+      if (!throughBody(h, j)) return;
+    }
+  memcpy(h.B1, B1, sizeof B1);
+  memcpy(h.B2, B2, sizeof B2);
+  double from[3], to[3];
+  worldToJuggler(h.B0, j, from);
+  worldToJuggler(h.B3, j, to);
+  double side = from[1] + to[1];
+  // The even column is the hand on the juggler's left (its y is not negated).
+  if (std::fabs(side) < 1e-6) side = column % 2 ? -1 : 1;
+  side = side > 0 ? 1 : -1;
+  for (int step = 0; step < ROUTING_STEPS && throughBody(h, j); step++) {
+    for (double *b : {h.B1, h.B2}) {
+      double local[3];
+      worldToJuggler(b, j, local);
+      local[1] += side * ROUTING_STEP;
+      jugglerToWorld(local, j);
+      for (int i = 0; i < 3; i++) b[i] = local[i];
+    }
+  }
+}
+
 int Objektbahn_in_Hand_eintragen(int o, int j, int hand, int t1, int t2) {
   if (hand == SEGMENT_CLEARED) {
     patternMessage(QMSG_REPORT, 46, "hand = UNUSED", SELF);
@@ -188,7 +263,8 @@ int Objektbahn_in_Hand_eintragen(int o, int j, int hand, int t1, int t2) {
   int takt = takte > 0 ? ((t1 % takte) + takte) % takte : 0;
   uint32_t kind = GetKindOfThrow(hand, takt);
   if (kind == KOT_ERROR || kind == KOT_BAD_GROUP) {
-    patternMessage(QMSG_REPORT, 46, "KOT_ERROR", SELF);
+    std::string file = typedFileName(patternFileArgument(currentPatternFile.c_str()));
+    patternMessage(QMSG_REPORT, 3061, file.c_str(), takt + 1);
     return HOLD_BAD_KIND;
   }
   h.kot = kind ? kind : presetKind(hand);
@@ -196,6 +272,7 @@ int Objektbahn_in_Hand_eintragen(int o, int j, int hand, int t1, int t2) {
   positionAt(*f0, T0, h.B0);
   double ve[3] = {f0->V[0], f0->V[1], f0->V[2] + f0->az * T0};
   setControlPoints(h, *f0, *f2, ve, hand, behind);
+  routeAroundBody(h, hand);
   for (int k = 0; k < 3; k++) h.X0[k] = h.V[k] = 0;
   h.az = ve[2] * ve[2] * 0.5 / 0.3;
 
@@ -262,7 +339,7 @@ static int holdOverWrap(int o) {
   for (int k = 0; !found && k < allHands(); k++) found = holdOverCycleEnd(o, h = k, t1, t2);
   if (!found) {
     qMsg(QMSG_DEBUG, "\n\nInternal error in Objekt_in_der_Hand(): taktvon==-1 after wrap into pattern \n\n");
-    patternMessage(QMSG_REPORT, 46, "no hold over the cycle end", "Objekt_in_der_Hand");
+    reportUnthrownHold(o);
     return -1;
   }
   while (t2 < t1 && takte > 0) t1 -= takte;
@@ -321,7 +398,7 @@ static int holdsOfObject(int o) {
     if (isFlight(flugbahn[o][j])) continue;
     const Flugbahn *f0 = flightBeside(o, j, BACKWARD), *f2 = flightBeside(o, j, FORWARD);
     if (!f0 || !f2) {
-      patternMessage(QMSG_REPORT, 46, "f0 | f2 = NULL", "Objekt_in_der_Hand");
+      reportUnthrownHold(o);
       return HOLD_FAILED;
     }
     int t1 = f0->taktbis, hand = Hand(f0->handbis, 1), t2 = f2->taktvon;

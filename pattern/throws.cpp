@@ -70,6 +70,43 @@ void jugglerToWorld(double p[3], int juggler) {
   for (int i = 0; i < 3; i++) p[i] += quoitPos[juggler].position[i];
 }
 
+// The body of a juggler's figure in the juggler's own frame: the figures stand 0.4 m behind the
+// plane their hands juggle in, and a prop keeps its radius and a little more off them.
+static const double BODY_CENTRE = -0.4, BODY_HALF_DEPTH = 0.15, BODY_HALF_WIDTH = 0.22, BODY_TOP = 1.6;
+static const double BODY_CLEARANCE = 0.02;
+
+void worldToJuggler(const double world[3], int juggler, double out[3]) {
+  double dx = world[0] - quoitPos[juggler].position[0], dy = world[1] - quoitPos[juggler].position[1];
+  double p[2] = {dx, dy};
+  Punkt_drehen(p, -quoitPos[juggler].ZWinkel);
+  out[0] = p[0];
+  out[1] = p[1];
+  out[2] = world[2] - quoitPos[juggler].position[2];
+}
+
+bool insideJugglersBody(const double world[3], int juggler) {
+  double p[3];
+  worldToJuggler(world, juggler, p);
+  return std::fabs(p[0] - BODY_CENTRE) < BODY_HALF_DEPTH + BODY_CLEARANCE &&
+         std::fabs(p[1]) < BODY_HALF_WIDTH + BODY_CLEARANCE && p[2] < BODY_TOP;
+}
+
+void outOfJugglersBody(double world[3], int juggler) {
+  if (!insideJugglersBody(world, juggler)) return;
+  double p[3];
+  worldToJuggler(world, juggler, p);
+  // Out through the nearest side: the chest, the back or a flank.
+  double front = BODY_CENTRE + BODY_HALF_DEPTH + BODY_CLEARANCE - p[0];
+  double back = p[0] - (BODY_CENTRE - BODY_HALF_DEPTH - BODY_CLEARANCE);
+  double flank = BODY_HALF_WIDTH + BODY_CLEARANCE - std::fabs(p[1]);
+  if (flank < front && flank < back)
+    p[1] = std::copysign(BODY_HALF_WIDTH + BODY_CLEARANCE, p[1]);
+  else
+    p[0] = front <= back ? BODY_CENTRE + BODY_HALF_DEPTH + BODY_CLEARANCE : BODY_CENTRE - BODY_HALF_DEPTH - BODY_CLEARANCE;
+  jugglerToWorld(p, juggler);
+  for (int i = 0; i < 3; i++) world[i] = p[i];
+}
+
 // Juggler-local points: x forward, y towards the left hand, z up from 1 m below the hands.
 void Fangwurf_umrechnen(Fangwurf *record, int column) {
   int j = column / 2;
@@ -450,6 +487,10 @@ int Wurfbahn_berechnen(int o, int i, int h1, int h2, int a, int b, int n, double
       catchPosition(join, h1, r, P0);
       catchPosition(join, h2, r, P1);
     }
+    // A hand throws and catches outside its own figure, whatever the scatter or the kind's points.
+    int from = h1 >= 0 ? Hand(h1, 0) : -1, to = h2 >= 0 ? Hand(h2, 0) : -1;
+    if (from >= 0 && from / 2 < jugglers && from / 2 < MAX_JUGGLERS) outOfJugglersBody(P0, from / 2);
+    if (to >= 0 && to / 2 < jugglers && to / 2 < MAX_JUGGLERS) outOfJugglersBody(P1, to / 2);
   }
   if ((s.flag & FB_PASS) && objectType != 1) P1[2] += 0.3;
   memcpy(s.X0, P0, sizeof P0);

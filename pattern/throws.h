@@ -39,6 +39,12 @@ void catchPosition(int place, int hand, double size, double point[3]);
 // A point in the juggler's own frame (x forward) turned by the juggler's heading and moved to
 // the juggler's place; juggler lies in 0 .. MAX_JUGGLERS - 1.
 void jugglerToWorld(double p[3], int juggler);
+// The inverse: a world point in the juggler's own frame.
+void worldToJuggler(const double world[3], int juggler, double out[3]);
+// Whether a world point lies in the juggler's figure, or so near it that a prop there would touch
+// it; and that point moved out of it through the nearest side.
+bool insideJugglersBody(const double world[3], int juggler);
+void outOfJugglersBody(double world[3], int juggler);
 void Fangwurf_umrechnen(Fangwurf *record, int column);
 void Punkt_drehen(double p[2], double angle);
 // Heading (radians) of the juggler whose column the hand is in; 0 for none.

@@ -23,7 +23,7 @@ struct ArmJoints {
 };
 static const ArmJoints sideJoints[2] = {{4, 3, 2, 6, 5}, {10, 9, 8, 12, 11}};
 
-// The last shoulder solution per side (radians); a target out of reach keeps it.
+// The last shoulder solution per side (radians); a hand too near the shoulder keeps it.
 static double lastDownAngle[2], lastShoulderAngle[2];
 
 static void setJoint(double *joint, double degrees) {
@@ -54,15 +54,25 @@ void armAngles(int hand, double point[3], double wristUp, double wristTurn, doub
   double phi = Winkel_zwischen(s[0], s[1], point[0], point[1]);
   setJoint(k.joint[joint.armOut], (phi - quoitPos[j].ZWinkel) * (side ? -DEGREES : DEGREES));
   double F = WRIST_LENGTH + L;
+  double d[3];
   if (wristGiven) {
+    double hand[3] = {point[0], point[1], point[2]};
     double w = wristUp / DEGREES - PI / 2;
     double r = WRIST_LENGTH * std::cos(w);
     point[0] -= std::cos(phi) * r * blend;
     point[1] -= std::sin(phi) * r * blend;
     point[2] += WRIST_LENGTH * std::sin(w) * blend;
     F = (1 - blend) * WRIST_LENGTH + L;
+    // A wrist turned as its object is may leave the wrist beyond the arm's reach where the hand
+    // need not be (a level hand far below the shoulder): the wrist then runs on along the
+    // forearm, so that the hand stays at its object, or comes as near to it as the arm goes.
+    vectorDifference(d, point, s);
+    if (vectorLength(d) > U + F) {
+      for (int i = 0; i < 3; i++) point[i] = hand[i];
+      F = WRIST_LENGTH + L;
+      wristGiven = false;
+    }
   }
-  double d[3];
   vectorDifference(d, point, s);
   double D = vectorLength(d);
   double elbow;
@@ -70,13 +80,18 @@ void armAngles(int hand, double point[3], double wristUp, double wristTurn, doub
   if (U > 0 && F > 0 && D > 0) {
     if (angleOfCosine((D * D - U * U - F * F) / (-2 * F * U), &elbow)) setJoint(k.joint[joint.elbow], 90 - elbow * DEGREES);
     // The angle from straight down to the hand, in the arm's plane: signed, since the wrist point
-    // pulled back by the wrist may pass behind the shoulder. Out of reach the arm keeps its shoulder
-    // angles: the two are taken together or not at all.
+    // pulled back by the wrist may pass behind the shoulder. A hand too near the shoulder keeps the
+    // shoulder angles: the two are taken together or not at all.
     double ahead = d[0] * std::cos(phi) + d[1] * std::sin(phi);
     double down = std::atan2(ahead, -d[2]), shoulder;
     if (angleOfCosine((F * F - U * U - D * D) / (-2 * U * D), &shoulder)) {
       lastDownAngle[side] = down;
       lastShoulderAngle[side] = shoulder;
+    } else if (D > U + F) {
+      // Beyond the arm's reach the arm stretches straight towards the point, as far as it goes.
+      setJoint(k.joint[joint.elbow], -90);
+      lastDownAngle[side] = down;
+      lastShoulderAngle[side] = 0;
     }
   }
   double front = (lastDownAngle[side] - lastShoulderAngle[side]) * DEGREES;

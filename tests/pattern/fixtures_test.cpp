@@ -56,6 +56,8 @@ const Fixture fixtures[] = {
     {"letter_twice", 116, 753},
     {"dwell_too_long", 116, 763},
     {"dwell_too_short", 116, 763},
+    {"hold_bad_kind", 120, 3061},
+    {"hold_over_wrap_both_hands", 120, 3060},
 };
 
 class BrokenPattern : public testing::TestWithParam<Fixture> {};

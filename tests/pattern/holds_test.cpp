@@ -233,14 +233,7 @@ TEST(Hold, HoldOverTheWrapComesFromTheGrid) {
   ASSERT_EQ(loadPattern(sourcePath("data/m/3ball_cascade_wrap")), 0);
   start[0].wrap = 1;
   EXPECT_EQ(Objekt_in_der_Hand(), HOLD_FAILED);
-  EXPECT_EQ(patternTestSeam.lastPatternMessage, 46);
-}
-
-// A cell whose kind of throw is broken fails the holds when only the hold reads it.
-TEST(HoldFixtures, AreRefusedWithTheHoldsCode) {
-  EXPECT_EQ(loadPattern(sourcePath("tests/pattern/fixtures/hold_bad_kind")), 120);
-  EXPECT_EQ(patternTestSeam.lastPatternMessage, 46);
-  EXPECT_EQ(flugbahn, nullptr);
+  EXPECT_EQ(patternTestSeam.lastPatternMessage, 3060);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(SamplePatternFacts, HandMacroIsBoundToItsColumnAndRaised) {
   EXPECT_EQ(u.kennz, 'U');
   EXPECT_EQ(u.handnr, 1);
   EXPECT_EQ(u.flag, FANGWURF_RELATIVE);
-  EXPECT_NEAR(u.wurf[2], 0.65, 1e-9);
+  EXPECT_NEAR(u.wurf[2], 1.0, 1e-9);
   EXPECT_NEAR(u.fang[1], -0.35, 1e-9);
   EXPECT_EQ(Hand(2, 2), HAND_MACRO);
   EXPECT_EQ(Hand(2, 1), 1);
@@ -177,7 +177,7 @@ std::string describingLines(const std::string &file) {
 // What a sample says it shows is what it shows: the clubs of the props sample stand upright (no
 // turn about x or y), the walking sample's juggler does not walk (its keyframes only act in the
 // walking editor), which its title and comment say, with the key that opens that editor, and the
-// under-leg sample's low throw comes from thigh height, since no figure lifts a leg.
+// under-leg sample's low throw comes from the hip, since no figure lifts a leg.
 TEST(SamplePatternFacts, TitlesAndCommentsSayWhatTheSamplesShow) {
   struct Claim {
     const char *file, *says, *doesNotSay;
@@ -185,7 +185,7 @@ TEST(SamplePatternFacts, TitlesAndCommentsSayWhatTheSamplesShow) {
       {"data/m/3ball_props_camera", "stand upright", "lie on the floor"},
       {"data/m/3ball_walking", "Ctrl-W", "on a walk"},
       {"data/m/3ball_walking", "juggles standing", "walks"},
-      {"data/m/3ball_underleg", "throws from thigh height", "lifted right leg"},
+      {"data/m/3ball_underleg", "throws from the hip", "lifted right leg"},
       {"data/m/3ball_underleg", "no leg is lifted", "under"},
   };
   for (const Claim &c : claims) {

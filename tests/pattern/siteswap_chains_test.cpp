@@ -6,6 +6,7 @@
 
 #include "chain_checker.h"
 #include "pattern/fitting.h"
+#include "pattern/objectpaths.h"
 #include "pattern/store.h"
 #include "tests/support/loadpattern.h"
 
@@ -49,5 +50,44 @@ TEST_P(ConvertedSiteswap, LoadsIntoClosedChains) {
 
 INSTANTIATE_TEST_SUITE_P(Kovex, ConvertedSiteswap, testing::ValuesIn(siteswaps),
                          [](const testing::TestParamInfo<Siteswap> &i) { return std::string(i.param.name); });
+
+// Siteswaps with 2s in every position of the cycle, a hand's 2s over the cycle's end among them,
+// converted as quoit converts them without and with `hold` (kovex -l, a 2 kept in the hand): each
+// loads into closed chains, and its 2s are tossed, or held where no hand tosses an object to itself.
+const char *const heldTwos[] = {"522",  "252",  "225",   "72222", "27222", "22722", "22272", "22227", "42",
+                                "24",   "423",  "342",   "234",   "5223",  "2235",  "3522",  "552",   "525",
+                                "255",  "642",  "426",   "264",   "6622",  "7522", "2",     "22"};
+
+// Flights from a hand back to itself caught one takt after the throw (a flight ends at the takt
+// before its next throw): the tosses that stand for 2s.
+int tossedTwos() {
+  int count = 0;
+  for (int o = 0; o < objekte; o++)
+    for (int k = 0; k <= paraz[o]; k++) {
+      const Flugbahn &f = flugbahn[o][k];
+      count += f.haltehand == -1 && f.handvon == f.handbis && f.taktbis - f.taktvon == 1;
+    }
+  return count;
+}
+
+class HeldTwos : public testing::TestWithParam<const char *> {};
+
+TEST_P(HeldTwos, LoadHeldAndTossed) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "tossed");
+    std::string why;
+    std::vector<std::string> options = {"-p1"};
+    if (held) options.push_back("-l");
+    std::string text = convertSiteswap(GetParam(), &why, options);
+    ASSERT_NE(text, "") << why;
+    ASSERT_EQ(loadText(text), 0) << text;
+    std::string faults;
+    for (const std::string &f : chaincheck::checkChains()) faults += f + "\n";
+    EXPECT_EQ(faults, "") << text << chaincheck::dumpChains();
+    EXPECT_EQ(tossedTwos() > 0, !held) << text << chaincheck::dumpChains();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kovex, HeldTwos, testing::ValuesIn(heldTwos));
 
 }  // namespace

@@ -29,6 +29,7 @@ struct Ball {
 };
 struct Body {
   std::vector<Box> torso;  // the boxes above the legs: shirt, belt, neck
+  std::vector<Box> legs;   // the boxes that reach below the hips: legs, trousers, shoes
   std::vector<Ball> head;  // the spheres of the head
   double chest = -1e9, back = 1e9;
 };
@@ -36,7 +37,10 @@ struct Body {
 inline const double HIPS = 0.75;  // boxes whose lowest point lies above this height belong to the torso
 
 inline void addBox(Body &body, const Box &b) {
-  if (b.lo[2] < HIPS) return;
+  if (b.lo[2] < HIPS) {
+    body.legs.push_back(b);
+    return;
+  }
   body.torso.push_back(b);
   body.chest = std::max(body.chest, b.hi[0]);
   body.back = std::min(body.back, b.lo[0]);
@@ -151,9 +155,20 @@ inline Body vrmlBody(int j) {
   return body;
 }
 
+inline bool insideBox(const Box &b, const double p[3]) {
+  return p[0] > b.lo[0] && p[0] < b.hi[0] && p[1] > b.lo[1] && p[1] < b.hi[1] && p[2] > b.lo[2] && p[2] < b.hi[2];
+}
+
+// Inside the legs (the hips, thighs and shins).
+inline bool insideLegs(const Body &body, const double p[3]) {
+  for (const Box &b : body.legs)
+    if (insideBox(b, p)) return true;
+  return false;
+}
+
 inline bool inside(const Body &body, const double p[3]) {
   for (const Box &b : body.torso)
-    if (p[0] > b.lo[0] && p[0] < b.hi[0] && p[1] > b.lo[1] && p[1] < b.hi[1] && p[2] > b.lo[2] && p[2] < b.hi[2]) return true;
+    if (insideBox(b, p)) return true;
   for (const Ball &b : body.head) {
     double d = 0;
     for (int i = 0; i < 3; i++) d += (p[i] - b.centre[i]) * (p[i] - b.centre[i]);

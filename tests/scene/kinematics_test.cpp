@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/vecmath.h"
 #include "pattern/store.h"
 #include "tests/scene/figure_chain.h"
 #include "tests/scene/vrml_fixture.h"
@@ -68,7 +69,8 @@ TEST_F(KinematicsTest, SolvedArmsPutTheFiguresHandsOnTheTargets) {
 }
 
 // Straight below the shoulder at full reach the arm hangs straight: elbow -90, shoulder front 0;
-// out of reach the elbow and shoulder keep their angles; opposite hands turn out oppositely.
+// out of reach the straight arm points at the point, its hand as near to it as the arm goes;
+// opposite hands turn out oppositely.
 TEST_F(KinematicsTest, EdgeCasesOfTheArmSolution) {
   const double origin[3] = {0, 0, 0};
   loadFigure("v/basic/juggler.wrl", origin, 0);
@@ -80,13 +82,18 @@ TEST_F(KinematicsTest, EdgeCasesOfTheArmSolution) {
   EXPECT_NEAR(*k.joint[2], 0, 1e-4);
   EXPECT_DOUBLE_EQ(below[2], k.leftShoulder[2] - reach);  // the point is lowered in place
 
-  double near[3] = {0.3, 0.3, 1.0};
-  armAngles(0, near, 251000.0, 251000.0, 0.5, 0);
-  double elbow = *k.joint[3], front = *k.joint[2];
-  double far[3] = {3.0, 0.3, 1.0};
-  armAngles(0, far, 251000.0, 251000.0, 0.5, 0);
-  EXPECT_DOUBLE_EQ(*k.joint[3], elbow);
-  EXPECT_DOUBLE_EQ(*k.joint[2], front);
+  const double outOfReach[2][3] = {{3.0, 0.3, 1.0}, {0.1, 0.4, 0.2}};
+  for (const double *out : outOfReach) {
+    double far[3] = {out[0], out[1], out[2]};
+    armAngles(0, far, 251000.0, 251000.0, 0.5, 0);
+    EXPECT_NEAR(*k.joint[3], -90, 1e-9);
+    double hand[3], toHand[3], toPoint[3];
+    handPoint(k.joint[6], hand);
+    vectorDifference(toHand, hand, k.leftShoulder);
+    vectorDifference(toPoint, far, k.leftShoulder);
+    EXPECT_NEAR(vectorLength(toHand), reach, 1e-6);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(toHand[i] / reach, toPoint[i] / vectorLength(toPoint), 1e-6) << "axis " << i;
+  }
 
   double left[3] = {0.3, 0.2 + 0.1, 1.0}, right[3] = {0.3, -0.2 + 0.1, 1.0};  // the same offset
   armAngles(0, left, 251000.0, 251000.0, 0.5, 0);

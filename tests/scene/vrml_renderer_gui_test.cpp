@@ -378,6 +378,15 @@ bool armKeepsItsPose(int hand, double t) {
   return false;
 }
 
+// The hand's target lies beyond the reach of juggler 0's arm, which then stretches towards it.
+bool beyondReach(int hand, const double target[3]) {
+  const InvKinRecord &k = invKinTable[0];
+  const double *shoulder = hand ? k.rightShoulder : k.leftShoulder;
+  double d = 0;
+  for (int i = 0; i < 3; i++) d += (target[i] - shoulder[i]) * (target[i] - shoulder[i]);
+  return std::sqrt(d) > k.upperArm + k.lowerArm + 0.1;
+}
+
 // Distance along juggler 0's facing direction from its position.
 double ahead(const std::vector<double> &p) {
   double a = quoitPos[0].ZWinkel;
@@ -396,8 +405,9 @@ double horizontalDot(const std::vector<double> &a, const std::vector<double> &b,
 // juggle in front of the chest: the figure stands 0.4 m behind the plane its hands juggle in, so a
 // hand above the hips keeps well over a hand's breadth (0.15 m) from the shirt even where a hold
 // dips back towards the body. A hand whose wrist blends towards an object it throws or catches
-// lies off its path by design, and so does one beyond the arm's reach (under the leg), which keeps
-// its last pose: those frames are left out, and at least half are measured.
+// lies off its path by design, and so does one beyond the arm's reach, which stretches towards it,
+// or one too near the shoulder, which keeps its last pose: those frames are left out, and at least
+// half are measured.
 TEST_F(VrmlRendererGui, BothArmsReachTheirHandsInFrontOfTheChest) {
   const int frames = 24;
   for (const char *name : {"3ball_cascade", "3ball_underleg", "5ball_cascade"}) {
@@ -418,10 +428,10 @@ TEST_F(VrmlRendererGui, BothArmsReachTheirHandsInFrontOfTheChest) {
       for (int f = 0; f < frames; f++) {
         double t = t_zyklus * (f + 0.5) / frames;
         SCOPED_TRACE(testing::Message() << "t " << t);
-        if (armKeepsItsPose(hand, t) || wristsBetweenObjectAndArm(t)[size_t(hand)]) continue;
-        measured++;
         double target[3];
         handTarget(hand, t, target);
+        if (armKeepsItsPose(hand, t) || beyondReach(hand, target) || wristsBetweenObjectAndArm(t)[size_t(hand)]) continue;
+        measured++;
         std::vector<double> shoulder = drawnPoint(shoulderJoint, 0), elbow = drawnPoint(elbowJoint, 0);
         std::vector<double> drawn = drawnPoint(turnJoint, 0.1);  // the hand point, 0.1 m past the wrist
         double miss = 0;
@@ -431,7 +441,7 @@ TEST_F(VrmlRendererGui, BothArmsReachTheirHandsInFrontOfTheChest) {
         double across = (drawn[0] - shoulder[0]) * (elbow[1] - shoulder[1]) - (drawn[1] - shoulder[1]) * (elbow[0] - shoulder[0]);
         EXPECT_LT(std::fabs(across) / std::sqrt(horizontalDot(shoulder, drawn, shoulder, drawn)), 0.005);
         EXPECT_GT(horizontalDot(elbow, drawn, shoulder, drawn), 0) << "the forearm runs back from the hand";
-        if (drawn[2] > 0.9) {  // above the hips; a hand under the leg comes nearer
+        if (drawn[2] > 0.9) {  // above the hips; a hand throwing from low comes nearer
           EXPECT_GT(ahead(drawn), chest + 0.15) << "the hand is " << ahead(drawn) - chest << " m in front of the shirt";
         }
       }

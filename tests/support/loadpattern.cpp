@@ -62,10 +62,13 @@ int loadText(const std::string &text) {
   return code;
 }
 
-std::string convertSiteswap(const std::string &notation, std::string *why) {
+std::string convertSiteswap(const std::string &notation, std::string *why, const std::vector<std::string> &options) {
   std::string dir = childprocess::makeScratchDirectory();
   std::string file = dir + "/QuoitSiteSwap";
-  childprocess::Result r = childprocess::run({childprocess::builtProgram("kovex"), "-n", "-q", notation, file}, dir);
+  std::vector<std::string> argv = {childprocess::builtProgram("kovex"), "-n", "-q"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.insert(argv.end(), {"--", notation, file});
+  childprocess::Result r = childprocess::run(argv, dir);
   std::string text = r.exitCode == 0 ? childprocess::readFile(file) : "";
   childprocess::removeScratchDirectory(dir);
   if (text.empty() && why) *why = r.output;
