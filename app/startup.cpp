@@ -176,8 +176,10 @@ int parseCommandLine(int argc, char **argv) {
     } else if (word[0] == '-' && word[1] == '-') {
       addConverterOption(word);
     } else if (word[0] == '-' && word[1] >= '0' && word[1] <= '9') {
-      objectCountOption = atoi(word + 1);
-      objectOptionKind = 1;
+      if (readWholeNumber(word + 1, objectCountOption) == NUMBER_OUT_OF_RANGE)
+        qMsg(QMSG_ERROR, localText(2960), word);
+      else
+        objectOptionKind = 1;
     } else if (word[0] == '-') {
       modelWord = i;
       objectOptionKind = 2;

@@ -265,5 +265,6 @@ const LocalTextUse localTextUses[] = {
     {2741, "sl"},    // a file larger than its bound, not read
     {2742, "d"},     // a typed pattern name or siteswap longer than the preferences line takes
     {2743, "s"},     // a model file without the VRML header
+    {2960, "s"},     // a preference line or command word whose number does not fit an int
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -64,6 +64,9 @@ TEST_F(Startup, CommandLineWords) {
       {{"--" + std::string(97, 'x')}, 0, 0, 0, "", 0, 0, 0, 0, 0, "-" + std::string(97, 'x') + " ", 0, 0, ""},
       {{"--" + std::string(98, 'x')}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
       {{"-7"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 7, 1, ""},
+      {{"-99999999999"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
+      {{"-7", "-4294967303"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 7, 1, ""},
+      {{"+window=99999999999x1"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
       {{"-ball"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "o/ball"},
       {{"-ball"}, 1, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "v/ball.wrl"},
       {{"-ball", "-club"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "o/club"},
@@ -95,6 +98,9 @@ TEST_F(Startup, CommandLineWords) {
     EXPECT_EQ(modelFileArgument, c.model) << words;
     EXPECT_EQ(out.find("QUOIT V14.8") != std::string::npos, c.result == 1) << words;
     EXPECT_EQ(err.find("does not fit and is dropped") != std::string::npos, c.words.size() == 1 && c.words[0].size() == 100)
+        << words << err;
+    EXPECT_EQ(err.find("the number does not fit; it is not used") != std::string::npos,
+              words.find("99999") != std::string::npos || words.find("4294967303") != std::string::npos)
         << words << err;
   }
   resetCommandLineState();
