@@ -170,6 +170,7 @@ int parseCommandLine(int argc, char **argv) {
       glStageChecks = 1;
     } else if (word[0] == '+') {
       scanPreferenceLine(word + 1);
+      catalogueFollowsPreferences();
     } else if (strcmp(word, "--?") == 0 || word[0] == '?') {
       printAbout();
       return 1;

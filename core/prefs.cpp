@@ -451,10 +451,14 @@ void readPreferences(int again) {
   }
   fclose(file);
   if (qPrefs.vrml == 0) qPrefs.displayFlags &= ~8;
-  if (qPrefs.patterndir != qPrefs.lastCatalogueDirectory) {
-    qPrefs.lastCatalogueDirectory = qPrefs.patterndir;
-    patternDirectoryChanged(qPrefs.patterndir.c_str());
-  }
+  catalogueFollowsPreferences();
+}
+
+void catalogueFollowsPreferences() {
+  if (qPrefs.patterndir == qPrefs.lastCatalogueDirectory && qPrefs.catalogueSort == qPrefs.lastCatalogueSort) return;
+  qPrefs.lastCatalogueDirectory = qPrefs.patterndir;
+  qPrefs.lastCatalogueSort = qPrefs.catalogueSort;
+  patternDirectoryChanged(qPrefs.patterndir.c_str());
 }
 
 static bool holdsLineEnd(const std::string &text) { return text.find_first_of("\r\n") != std::string::npos; }

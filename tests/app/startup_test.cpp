@@ -10,6 +10,7 @@
 #include "app/patternloop.h"
 #include "core/prefs.h"
 #include "app/startup.h"
+#include "pattern/catalogue.h"
 #include "pattern/store.h"
 #include "tests/support/quoit_test_support.h"
 #include "tests/support/scratch_home.h"
@@ -104,6 +105,34 @@ TEST_F(Startup, CommandLineWords) {
         << words << err;
   }
   resetCommandLineState();
+}
+
+// A "+key=value" word acts as the same line of the preferences file: the catalogue that the
+// steps walk follows the pattern directory and the sort named on the command line, in either order.
+TEST_F(Startup, CatalogueFollowsPatternDirectoryAndSortOfTheCommandLine) {
+  fs::create_directories("p");
+  for (const char *name : {"10_b", "9_a", "only_a"}) writeWholeFile("p/" + std::string(name), "junk\n");
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {{"+patterndir=p/"}, {"10_b", "9_a", "only_a"}},
+      {{"+fqsort=num", "+patterndir=p/"}, {"9_a", "10_b", "only_a"}},
+      {{"+patterndir=p/", "+fqsort=num"}, {"9_a", "10_b", "only_a"}},
+      {{"+patterndir=p/", "+fqsort=num", "+fqsort=name"}, {"10_b", "9_a", "only_a"}},
+  };
+  for (const Case &c : cases) {
+    resetCommandLineState();
+    testing::internal::CaptureStdout();
+    readPreferences(0);
+    EXPECT_EQ(parse(c.words), 0);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> entries;
+    for (int i = 0; i < catalogueCount(); i++) entries.push_back(catalogueEntry(i));
+    EXPECT_EQ(entries, c.entries) << c.words[0] << " " << c.words.back();
+  }
+  resetCommandLineState();
+  GetAllPatterns(nullptr, CATALOGUE_FREE, nullptr);
 }
 
 TEST_F(Startup, AboutText) {
