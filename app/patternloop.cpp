@@ -87,17 +87,22 @@ static void resetPerPatternState() {
   resetPatternValues();
 }
 
-// A catalogue step that wraps ends a timed show after this pattern; a manual walk loads the
-// wrapped-to file once more, without the dialog.
-static void catalogueStep(int operation) {
-  if (GetAllPatterns(qPrefs.patterndir.c_str(), operation, &currentPatternFile) != 1) return;
+static bool timedShow() { return orderInterval > 0 || randomInterval > 0; }
+
+// A catalogue step that wraps ends a timed show: once a pattern is showing nothing more is loaded
+// (LOAD_NOTHING_CHOSEN), else after the wrapped-to pattern. A manual walk loads the wrapped-to file
+// once more, without the dialog.
+static int catalogueStep(int operation) {
+  if (GetAllPatterns(qPrefs.patterndir.c_str(), operation, &currentPatternFile) != 1) return 0;
   qMsg(QMSG_DEBUG, "\n* * * Displayed all patterns. * * *\n");
   if (operation == CATALOGUE_NEXT)
     reportListWrapToFirst();
   else
     reportListWrapToLast();
-  nextPatternAction = orderInterval == 0 && randomInterval == 0 ? ACTION_NAMED_FILE : ACTION_QUIT;
+  if (timedShow() && !firstLoad) return LOAD_NOTHING_CHOSEN;
+  nextPatternAction = timedShow() ? ACTION_QUIT : ACTION_NAMED_FILE;
   restartRequest = 1;
+  return 0;
 }
 
 static bool converterListMode() { return qPrefs.current == 2 && patternStepped && qPrefs.thlist; }
@@ -303,6 +308,8 @@ enum { KOVEX_NOT_JUGGLEABLE = 1, KOVEX_BAD_OPTIONS = 2, KOVEX_WRITE_FAILED = 3 }
 // Converts the siteswap text; true when the converter wrote its pattern file. A failure is
 // reported by what went wrong: the siteswap, the converter's options or files, or the run.
 static bool convertSiteswap(int action, const std::string &text) {
+  remove(SITESWAP_FILE);
+  remove(PATCONV_FILE);
   std::string options = converterOptionText(action, text.c_str());
   if (qPrefs.show_scmd) qMsg(SHOW_COMMAND_LEVEL, "%s\n", converterCommandLine(options, text.c_str()).c_str());
   std::string errors;
@@ -392,11 +399,9 @@ static int choosePatternSource(int *dialog) {
       *dialog = 0;
       return 0;
     case ACTION_NEXT:
-      catalogueStep(CATALOGUE_NEXT);
-      return 0;
+      return catalogueStep(CATALOGUE_NEXT);
     case ACTION_PREVIOUS:
-      catalogueStep(CATALOGUE_PREVIOUS);
-      return 0;
+      return catalogueStep(CATALOGUE_PREVIOUS);
     case ACTION_RELOAD:
       *dialog = 0;
       return 0;
@@ -452,25 +457,89 @@ static void prepareView() {
   qRaiseWindow(2);
 }
 
-int loadNextPattern() {
-  qMsg(QMSG_DEBUG, "\n\n----------------------------------------------------------------------------\n");
-  qMsg(QMSG_DEBUG, "----------------------------------------------------------------------------\n\n\n");
+// Chooses the next pattern by nextPatternAction and loads it; the pattern dialog is told about a
+// pattern that loaded.
+static int chooseAndLoadPattern() {
   resetPerPatternState();
-  if (nextPatternAction != ACTION_RELOAD) {
+  if (qMode.benchmark != 0) {
+    currentPatternFile = formatText("%s%ld", "b/benchmark", long(qMode.benchmark));
+    return loadPattern();
+  }
+  int dialog = 1;
+  int code = choosePatternSource(&dialog);
+  if (code != 0) return code;
+  firstLoad = 0;
+  code = loadPattern();
+  if (code == 0 && dialog) tellDialogNewPattern();
+  return code;
+}
+
+// What names the pattern that is showing, so that it can be loaded again.
+struct ShowingPattern {
+  std::string file;
+  std::string shown;
+  ConvertedSiteswap converted;
+};
+
+static ShowingPattern showingPattern() { return {currentPatternFile, shownSiteswap, convertedSiteswap}; }
+
+static int loadShowingPattern(const ShowingPattern &showing) {
+  nextPatternAction = ACTION_RELOAD;
+  currentPatternFile = showing.file;
+  int code = chooseAndLoadPattern();
+  copySiteswap(shownSiteswap, showing.shown);
+  convertedSiteswap = showing.converted;
+  if (code == 0) tellDialogNewPattern();
+  return code;
+}
+
+// A step that failed while a pattern was showing: said on the message line, with the first
+// reason the load gave, and in the trace.
+static void sayFailedStep(const ErrorWatch &failed, int code) {
+  qMsg(QMSG_DEBUG, "loading %s failed with code %d\n", currentPatternFile.c_str(), code);
+  std::string reason = failed.said ? failed.first.substr(0, failed.first.find('\n')) : std::string();
+  std::string notice = formatText(localTextLine(2961).c_str(), currentPatternFile.c_str(), reason.c_str());
+  qMsg(QMSG_DEBUG, "message line: %s\n", notice.c_str());
+  qGlutShowNotice(notice.c_str());
+}
+
+// The converter's files stay while their pattern shows: a step that fails goes back to it.
+static void patternLoaded() {
+  if (currentPatternFile != SITESWAP_FILE && currentPatternFile != PATCONV_FILE) {
     remove(SITESWAP_FILE);
     remove(PATCONV_FILE);
   }
-  if (qMode.benchmark != 0) {
-    currentPatternFile = formatText("%s%ld", "b/benchmark", long(qMode.benchmark));
-  } else {
-    int dialog = 1;
-    int code = choosePatternSource(&dialog);
-    if (code != 0) return code;
-    firstLoad = 0;
-    if (dialog) tellDialogNewPattern();
-  }
-  int code = loadPattern();
-  if (code != 0) return code;
   prepareView();
+}
+
+// Once a pattern is showing a pattern that fails to load never ends the run. The pattern dialog is
+// asked again (its failures are said in their dialogs, as at the start); a timed show goes on to
+// its next pattern, any other step keeps the pattern that was showing. Neither opens a dialog.
+int loadNextPattern() {
+  qMsg(QMSG_DEBUG, "\n\n----------------------------------------------------------------------------\n");
+  qMsg(QMSG_DEBUG, "----------------------------------------------------------------------------\n\n\n");
+  if (firstLoad || qMode.benchmark != 0) {
+    int code = chooseAndLoadPattern();
+    if (code == 0) patternLoaded();
+    return code;
+  }
+  ShowingPattern showing = showingPattern();
+  int action = nextPatternAction;
+  bool unattended = timedShow() && (action == ACTION_NEXT || action == ACTION_RANDOM);
+  for (int tries = 1;; tries++) {
+    nextPatternAction = action;
+    ErrorWatch failed(action == ACTION_DIALOG ? 0 : ERRORS_WITHOUT_DIALOG);
+    int code = chooseAndLoadPattern();
+    if (code == 0) break;
+    if (code == LOAD_NOTHING_CHOSEN || code == LOAD_DIALOG_FAILED) return code;
+    if (action == ACTION_DIALOG) continue;
+    sayFailedStep(failed, code);
+    if (!unattended || tries >= catalogueCount()) {
+      code = loadShowingPattern(showing);
+      if (code != 0) return code;
+      break;
+    }
+  }
+  patternLoaded();
   return 0;
 }

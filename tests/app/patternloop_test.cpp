@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "core/Tcl.h"
 #include "core/localtext.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
@@ -148,13 +149,66 @@ TEST_F(PatternLoop, PreviousWrapsToTheLastAndATimedShowEnds) {
   ASSERT_EQ(load(ACTION_PREVIOUS), 0);
   EXPECT_EQ(currentPatternFile, samples[0]);
   EXPECT_EQ(restartRequest, 0);
+  // A timed show ends at the wrap without loading (and drawing) the wrapped-to pattern.
   orderInterval = 10.0;
-  ASSERT_EQ(load(ACTION_PREVIOUS), 0);
-  EXPECT_EQ(currentPatternFile, samples.back());
-  EXPECT_EQ(nextPatternAction, ACTION_QUIT);
-  EXPECT_EQ(restartRequest, 1);
-  ASSERT_EQ(load(ACTION_PREVIOUS), 0);
-  EXPECT_EQ(currentPatternFile, samples[samples.size() - 2]);
+  EXPECT_EQ(load(ACTION_PREVIOUS), LOAD_NOTHING_CHOSEN);
+  EXPECT_STREQ(Mustertitel, "");
+}
+
+// Once a pattern shows, a pattern that cannot be loaded never ends the run and opens no dialog:
+// the failure is said on the message line and in the trace; a step of the user's keeps the pattern
+// that was showing, a timed show goes on to its next pattern, and ends at the catalogue's end.
+TEST_F(PatternLoop, AFailedStepKeepsThePatternOrTheShowGoesOn) {
+  for (const char *folder : {"f", "e"}) {
+    fs::create_directories(folder);
+    fs::copy_file("m/3ball_cascade", std::string(folder) + "/1_good");
+    writeWholeFile(std::string(folder) + "/2zz_broken", "junk\n");
+  }
+  fs::copy_file("m/5ball_cascade", "f/3_good");
+  struct Case {
+    const char *name, *folder, *start;
+    double order, random;
+    int action, code;
+    std::set<std::string> shown;
+  } cases[] = {
+      {"PgDn", "f", "f/1_good", 0, 0, ACTION_NEXT, 0, {"f/1_good"}},
+      {"PgUp", "f", "f/3_good", 0, 0, ACTION_PREVIOUS, 0, {"f/3_good"}},
+      {"order show", "f", "f/1_good", 5, 0, ACTION_NEXT, 0, {"f/3_good"}},
+      {"random show", "f", "f/1_good", 0, 5, ACTION_RANDOM, 0, {"f/1_good", "f/3_good"}},
+      {"order show at its end", "e", "e/1_good", 5, 0, ACTION_NEXT, LOAD_NOTHING_CHOSEN, {"e/1_good"}},
+  };
+  for (const Case &c : cases) {
+    GetAllPatterns(nullptr, CATALOGUE_FREE, nullptr);
+    GetAllPatterns(c.folder, CATALOGUE_LIST, nullptr);
+    GetAllPatterns(c.folder, CATALOGUE_SORT, nullptr);
+    orderInterval = randomInterval = 0;
+    firstLoad = 1;
+    ASSERT_EQ(loadNamed(c.start), 0) << c.name;
+    orderInterval = c.order;
+    randomInterval = c.random;
+    // A random show draws every entry once a round: within a round it meets the broken one.
+    int steps = c.action == ACTION_RANDOM ? catalogueCount() : 1;
+    std::string said;
+    for (int step = 0; step < steps; step++) {
+      fs::remove(TCL_PASSING_FILE);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      int code = load(c.action);
+      said += testing::internal::GetCapturedStdout();
+      std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(code, c.code) << c.name;
+      EXPECT_EQ(c.shown.count(currentPatternFile), 1u) << c.name << ": " << currentPatternFile;
+      if (code == 0) EXPECT_EQ(objekte, currentPatternFile == "f/3_good" ? 5 : 3) << c.name;
+      // An error dialog would have been handed the message through the exchange file.
+      std::string passed = readWholeFile(TCL_PASSING_FILE);
+      EXPECT_TRUE(passed.empty() || errors.find(passed) == std::string::npos) << c.name << ": " << passed;
+    }
+    std::string line = "message line: The pattern " + std::string(c.folder) + "/2zz_broken cannot be loaded. The";
+    EXPECT_NE(said.find(line), std::string::npos) << c.name << "\n" << said;
+    EXPECT_NE(said.find("loading " + std::string(c.folder) + "/2zz_broken failed with code"), std::string::npos)
+        << c.name << "\n" << said;
+  }
+  orderInterval = randomInterval = 0;
 }
 
 TEST_F(PatternLoop, RandomLoadsEverySampleOnceARound) {
@@ -182,7 +236,7 @@ TEST_F(PatternLoop, SiteswapWordIsConvertedAndReloadKeepsItsFiles) {
   EXPECT_EQ(currentPatternFile, SITESWAP_FILE);
   EXPECT_EQ(convertedSiteswap.text, "");
   EXPECT_EQ(objekte, 3);
-  // Any other source removes the converter's files first.
+  // Any other pattern removes the converter's files once it has loaded.
   ASSERT_EQ(loadNamed("m/3ball_cascade"), 0);
   EXPECT_FALSE(fs::exists(SITESWAP_FILE));
 }
@@ -452,6 +506,23 @@ TEST_F(PatternLoopProgramGui, FailedFirstLoadEndsWith18) {
     EXPECT_NE(run.trace.find(command), std::string::npos) << run.trace;
     EXPECT_NE(run.trace.find("kovex exited with status 1"), std::string::npos) << run.trace;
   }
+}
+
+// An unattended show over a folder with a broken file runs to its end: no dialog waits for anyone.
+TEST_F(PatternLoopProgramGui, ShowOverABrokenFileRunsToItsEnd) {
+  std::string home = makeScratchHome(currentTestName());
+  fs::create_directories(home + "/f");
+  fs::copy_file(home + "/m/3ball_cascade", home + "/f/1_good");
+  writeWholeFile(home + "/f/2zz_broken", "junk\n");
+  fs::copy_file(home + "/m/5ball_cascade", home + "/f/3_good");
+  RunOptions options;
+  options.display = sharedDisplay();
+  options.unattendedDialogs = false;
+  RunResult run = runProgram(programPath("quoit"), {"+patterndir=f/", "+fqsort=num", "order", "0.5"}, home, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_NE(run.trace.find("message line: The pattern f/2zz_broken cannot be loaded."), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("f/3_good"), std::string::npos) << run.trace;
 }
 
 // Without its pattern dialog the program cannot choose a pattern: it ends with 18 and says why.
