@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -294,12 +295,13 @@ static void runPatconv() {
   }
 }
 
-// A siteswap the converter refused, with its reason when it gave one.
-static void notJuggleable(const std::string &text, const std::string &reason) {
+// A siteswap the converter refused, with its reason when it gave one, after the note in front.
+static void notJuggleable(const std::string &note, const std::string &text, const std::string &reason) {
   if (reason.empty())
-    qMsg(QMSG_ERROR, "%s\n", localTextWith(210, text.c_str()).c_str());
+    qMsg(QMSG_ERROR, "%s%s\n", note.c_str(), localTextWith(210, text.c_str()).c_str());
   else
-    qMsg(QMSG_ERROR, "%s\n", formatText(localTextLine(2685).c_str(), text.c_str(), reason.c_str()).c_str());
+    qMsg(QMSG_ERROR, "%s%s\n", note.c_str(),
+         formatText(localTextLine(2685).c_str(), text.c_str(), reason.c_str()).c_str());
 }
 
 // Exit statuses of kovex besides 0.
@@ -307,7 +309,7 @@ enum { KOVEX_NOT_JUGGLEABLE = 1, KOVEX_BAD_OPTIONS = 2, KOVEX_WRITE_FAILED = 3 }
 
 // Converts the siteswap text; true when the converter wrote its pattern file. A failure is
 // reported by what went wrong: the siteswap, the converter's options or files, or the run.
-static bool convertSiteswap(int action, const std::string &text) {
+static bool convertSiteswap(int action, const std::string &text, const std::string &note) {
   remove(SITESWAP_FILE);
   remove(PATCONV_FILE);
   std::string options = converterOptionText(action, text.c_str());
@@ -325,7 +327,7 @@ static bool convertSiteswap(int action, const std::string &text) {
   if (code == KOVEX_WRITE_FAILED)
     qMsg(QMSG_ERROR, "%s\n", localTextWith(41, SITESWAP_FILE).c_str());
   else if (code == KOVEX_NOT_JUGGLEABLE)
-    notJuggleable(text, reason);
+    notJuggleable(note, text, reason);
   else if (code == KOVEX_BAD_OPTIONS && !reason.empty())
     qMsg(QMSG_ERROR, "%s\n", localTextWith(2686, reason.c_str()).c_str());
   else if (code == 0)
@@ -363,6 +365,32 @@ static bool unreadablePatternFile() {
   return true;
 }
 
+// True when the text holds only what a siteswap is written with; a name with anything else in it
+// ('/', '.', '_', '-') can only name a file.
+static bool canBeSiteswap(const std::string &text) {
+  for (char c : text)
+    if (!isalnum((unsigned char)c) && !strchr(" []()<>|,*", c)) return false;
+  return !text.empty();
+}
+
+static bool holdsLetter(const std::string &text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return isalpha((unsigned char)c) != 0; });
+}
+
+// A name that is no pattern file goes to the converter only when it can be a siteswap. A name
+// with letters may as well be a mistyped file name: its siteswap reason then follows the note that
+// no such file exists.
+static bool convertTypedName(int action) {
+  std::string missing = localTextWith(2962, patternFileArgument(currentPatternFile.c_str()).c_str());
+  if (converterListMode()) return convertSiteswap(action, siteswapText(), "");
+  std::string text = siteswapText();
+  if (!canBeSiteswap(text)) {
+    qMsg(QMSG_ERROR, "%s\n", missing.c_str());
+    return false;
+  }
+  return convertSiteswap(action, text, holdsLetter(text) ? missing + " " : "");
+}
+
 // Asks for patterns until one is found: a pattern file, or siteswap text that the converter
 // turns into one. Made once for a named file.
 static int patternDialogLoop(int action, int *dialog) {
@@ -379,7 +407,7 @@ static int patternDialogLoop(int action, int *dialog) {
     if (isPatternFile()) break;
     if (currentPatternFile.size() > MAX_SITESWAP_TEXT) {
       qMsg(QMSG_ERROR, localText(237), currentPatternFile.c_str(), int(MAX_SITESWAP_TEXT));
-    } else if (!unreadablePatternFile() && convertSiteswap(action, siteswapText())) {
+    } else if (!unreadablePatternFile() && convertTypedName(action)) {
       break;
     }
     if (firstLoad) return LOAD_CONVERSION_FAILED;

@@ -267,5 +267,6 @@ const LocalTextUse localTextUses[] = {
     {2743, "s"},     // a model file without the VRML header
     {2960, "s"},     // a preference line or command word whose number does not fit an int
     {2961, "ss"},    // a pattern file that could not be loaded in a step, and the reason
+    {2962, "s"},     // a typed name that names no pattern file
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -279,8 +279,9 @@ TEST_F(PatternLoop, FailedConversions) {
   EXPECT_EQ(loadNamed(std::string(SITESWAP_TEXT_SIZE, '3')), LOAD_CONVERSION_FAILED);
 }
 
-// Each failure is named for what went wrong: a siteswap that looks like an option is a siteswap;
-// a name that stands in the file system but is no readable file (a dangling link too) is not
+// Each failure is named for what went wrong: a name that holds what no siteswap holds (an option,
+// a mistyped file name) names a missing file and is not sent to the converter; a name of letters
+// may be either, and is said as both; a name that stands in the file system but is no readable file (a dangling link too) is not
 // sent to the converter; a converter that cannot write its file says so.
 TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
   ASSERT_EQ(mkfifo("fifo.pat", 0600), 0);
@@ -290,8 +291,11 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
     std::string name, message;
     double ratio;  // the preference fre_ratio
   } cases[] = {
-      {"--help", "--help is not a juggleable siteswap", 0},
-      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap", 0},
+      {"--help", "There is no pattern file --help.\n", 0},
+      {"-Hquoit.prefsV9", "There is no pattern file -Hquoit.prefsV9.\n", 0},
+      {"m/3ball_cascad", "There is no pattern file m/3ball_cascad.\n", 0},
+      {"3ball_cascad", "There is no pattern file m/3ball_cascad.\n", 0},
+      {"hello", "There is no pattern file hello. hello is not a juggleable siteswap: the average 97/5", 0},
       {"532", "532 is not a juggleable siteswap: the average 10/3 is not a whole number.", 0},
       {"fifo.pat", "Cannot read the file fifo.pat: not a regular file", 0},
       {"3", "The siteswap converter refused its options: -r1.500000: the share of a hand's turn", 1.5},
@@ -307,6 +311,9 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
     if (c.name != "531") {
       EXPECT_EQ(err.find("Cannot write"), std::string::npos) << c.name << "\n" << err;
+    }
+    if (c.message.back() == '\n') {  // a file name only: the converter was not asked
+      EXPECT_EQ(err.find("siteswap"), std::string::npos) << c.name << "\n" << err;
     }
   }
 }
@@ -497,11 +504,16 @@ TEST_F(PatternLoopProgramGui, FailedFirstLoadEndsWith18) {
   RunOptions options;
   options.display = sharedDisplay();
   struct Case {
-    const char *word, *siteswap;
-  } cases[] = {{"54", "54"}, {"m/no_such_pattern.pat", "no_such_pattern.pat"}};
+    const char *word, *siteswap;  // no siteswap: the name is no siteswap and not converted
+  } cases[] = {{"54", "54"}, {"m/no_such_pattern.pat", nullptr}};
   for (const Case &c : cases) {
     RunResult run = runProgram(programPath("quoit"), {"+show_scmd=1", c.word}, home, options);
     EXPECT_EQ(run.exitCode, EXIT_LOAD_FAILED) << c.word << "\n" << run.standardError;
+    if (!c.siteswap) {
+      EXPECT_NE(run.standardError.find("There is no pattern file m/no_such_pattern.pat."), std::string::npos);
+      EXPECT_EQ(run.trace.find("kovex"), std::string::npos) << run.trace;
+      continue;
+    }
     std::string command = std::string("kovex -n -q   -r0.000000   -p1 \"") + c.siteswap + "\" QuoitSiteSwap";
     EXPECT_NE(run.trace.find(command), std::string::npos) << run.trace;
     EXPECT_NE(run.trace.find("kovex exited with status 1"), std::string::npos) << run.trace;
