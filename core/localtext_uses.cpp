@@ -268,5 +268,7 @@ const LocalTextUse localTextUses[] = {
     {2960, "s"},     // a preference line or command word whose number does not fit an int
     {2961, "ss"},    // a pattern file that could not be loaded in a step, and the reason
     {2962, "s"},     // a typed name that names no pattern file
+    {2963, ""},      // shadows and mirror refused in display mode 6
+    {2964, ""},      // display mode 2 refused while the mirror is on
 };
 const int localTextUseCount = int(sizeof localTextUses / sizeof localTextUses[0]);

@@ -79,8 +79,17 @@ static void setFlagBits(int64_t bits, bool on) {
   else qMode.flags &= ~bits;
 }
 
+// A mode change that is refused now says why on the message line.
+static void refuseModeChange(int text) { modeCalls.statusText(localTextLine(text).c_str(), 3, 0x202); }
+
+// Display mode 2 draws in its own colours, which the mirror floor's pass sets back: it is refused
+// while the mirror is on.
 static void SetDisplayMode(int64_t mode) {
   if (qPrefs.vrml && mode == 6) return;
+  if (mode == 2 && mode != qMode.display && (qMode.flags & FLAG_MIRROR)) {
+    refuseModeChange(2964);
+    return;
+  }
   if (mode == qMode.display) {
     qMode.display = 1;
   } else {
@@ -237,7 +246,10 @@ static void cycleStatusLine() {
 
 // Toggles one flag bit with what goes with it; false when the bit is refused now.
 static bool toggleFlag(int64_t bit) {
-  if ((bit == FLAG_SHADOWS || bit == FLAG_MIRROR) && qMode.display == 6) return false;
+  if ((bit == FLAG_SHADOWS || bit == FLAG_MIRROR) && qMode.display == 6) {
+    refuseModeChange(2963);
+    return false;
+  }
   if (bit == FLAG_HEIGHT_SCALE && chooserState == 1) return false;
   qMode.flags ^= bit;
   bool on = (qMode.flags & bit) != 0;

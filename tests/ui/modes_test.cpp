@@ -63,6 +63,36 @@ TEST_F(Modes, FlagsAndWhatGoesWithThem) {
   EXPECT_EQ(qGetMode(7), 0);
 }
 
+// A mode change refused now says why on the message line and changes nothing.
+TEST_F(Modes, RefusedModeChangesSayWhy) {
+  loadEnglish();
+  const struct {
+    const char *name;
+    int64_t display, flags, command;
+    const char *said;
+  } cases[] = {
+      {"shadows in display 6", 6, 0, FLAG_SHADOWS, "Display mode 6 draws no shadows and no mirror floor."},
+      {"mirror in display 6", 6, 0, FLAG_MIRROR, "Display mode 6 draws no shadows and no mirror floor."},
+      {"mode g with the mirror", 1, FLAG_MIRROR, 2, "Mode g is not drawn while the mirror floor (m) is on."},
+  };
+  for (const auto &c : cases) {
+    qMode.display = c.display;
+    qMode.flags = c.flags;
+    callLog.clear();
+    mode(c.command);
+    EXPECT_EQ(qMode.display, c.display) << c.name;
+    EXPECT_EQ(qMode.flags, c.flags) << c.name;
+    EXPECT_EQ(callLog, std::vector<std::string>{std::string("status ") + c.said + " 3 0x202"}) << c.name;
+  }
+  // Leaving mode g with the mirror on is no refusal.
+  qMode.display = 2;
+  qMode.flags = FLAG_MIRROR;
+  callLog.clear();
+  mode(2);
+  EXPECT_EQ(qMode.display, 1);
+  EXPECT_TRUE(callLog.empty());
+}
+
 TEST_F(Modes, StatusLineCycle) {
   std::vector<int> lines;
   for (int i = 0; i < 3; i++) {
