@@ -711,6 +711,7 @@ int SaveEditorPattern(int how) {
   changes.push_back(props > 0 ? HeaderChange{zBlock, MODIF_REPLACE} : HeaderChange{"z", MODIF_REMOVE});
   if (!rewritePatternFile(file, changes) || !patternEntryWritten(file, jBlock)) return EDITOR_SAVE_FAILED;
   if (props > 0 && !patternEntryWritten(file, zBlock)) return EDITOR_SAVE_FAILED;
+  if (how == 0) qMsg(QMSG_INFO, localText(502), file);
   return 0;
 }
 
