@@ -511,9 +511,12 @@ struct ShowingPattern {
 
 static ShowingPattern showingPattern() { return {currentPatternFile, shownSiteswap, convertedSiteswap}; }
 
+// A converted siteswap whose file a failed conversion has removed is converted again.
 static int loadShowingPattern(const ShowingPattern &showing) {
   nextPatternAction = ACTION_RELOAD;
   currentPatternFile = showing.file;
+  if (!showing.converted.text.empty() && !fileExists(showing.file.c_str()))
+    convertSiteswap(ACTION_NAMED_FILE, showing.converted.text, "");
   int code = chooseAndLoadPattern();
   copySiteswap(shownSiteswap, showing.shown);
   convertedSiteswap = showing.converted;

@@ -209,6 +209,18 @@ TEST_F(PatternLoop, AFailedStepKeepsThePatternOrTheShowGoesOn) {
         << c.name << "\n" << said;
   }
   orderInterval = randomInterval = 0;
+  // A converted siteswap stays too, when the conversion that failed has removed its file.
+  firstLoad = 1;
+  ASSERT_EQ(loadNamed(patternFileArgument("531")), 0);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = loadNamed(patternFileArgument("54"));
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(currentPatternFile, SITESWAP_FILE);
+  EXPECT_STREQ(shownSiteswap, "531");
+  EXPECT_EQ(objekte, 3);
 }
 
 TEST_F(PatternLoop, RandomLoadsEverySampleOnceARound) {
