@@ -124,8 +124,13 @@ int quoitMain(int argc, char **argv) {
   return firstLoadFailed ? EXIT_LOAD_FAILED : 0;
 }
 
+// The seconds after a show's word; 10 when there is none, or when the number does not fit (said).
 static double intervalWord(int i, int argc, char **argv) {
-  return i + 1 < argc ? fabs(atof(argv[i + 1])) : 10.0;
+  if (i + 1 >= argc) return 10.0;
+  double seconds = fabs(atof(argv[i + 1]));
+  if (std::isfinite(seconds)) return seconds;
+  qMsg(QMSG_ERROR, localText(2960), argv[i + 1]);
+  return 10.0;
 }
 
 static void addConverterOption(const char *word) {

@@ -56,6 +56,8 @@ TEST_F(Startup, CommandLineWords) {
       {{"random", "-5", "x.pat"}, 0, 0, 2, "", 5, 0, 0, 0, 0, "", 0, 0, ""},
       {{"order", "3", "m/x.pat", "y.pat"}, 0, 0, 3, "", 0, 3, 0, 0, 0, "", 0, 0, ""},
       {{"order"}, 0, 0, 3, "", 0, 10, 0, 0, 0, "", 0, 0, ""},
+      {{"order", "1e99999"}, 0, 0, 3, "", 0, 10, 0, 0, 0, "", 0, 0, ""},
+      {{"random", "-nan"}, 0, 0, 2, "", 10, 0, 0, 0, 0, "", 0, 0, ""},
       {{"benchmark2", "x.pat"}, 0, 0, 0, "", 0, 0, 2, 0, 0, "", 0, 0, ""},
       {{"debug", "x.pat"}, 0, 0, -1, "x.pat", 0, 0, 0, 3, 0, "", 0, 0, ""},
       {{"x.pat", "debug"}, 0, 0, -1, "x.pat", 0, 0, 0, 3, 0, "", 0, 0, ""},
@@ -101,7 +103,8 @@ TEST_F(Startup, CommandLineWords) {
     EXPECT_EQ(err.find("does not fit and is dropped") != std::string::npos, c.words.size() == 1 && c.words[0].size() == 100)
         << words << err;
     EXPECT_EQ(err.find("the number does not fit; it is not used") != std::string::npos,
-              words.find("99999") != std::string::npos || words.find("4294967303") != std::string::npos)
+              words.find("99999") != std::string::npos || words.find("4294967303") != std::string::npos ||
+                  words.find("nan") != std::string::npos)
         << words << err;
   }
   resetCommandLineState();
