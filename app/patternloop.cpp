@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -90,17 +91,22 @@ static void resetPerPatternState() {
   resetPatternValues();
 }
 
-// A catalogue step that wraps ends a timed show after this pattern; a manual walk loads the
-// wrapped-to file once more, without the dialog.
-static void catalogueStep(int operation) {
-  if (GetAllPatterns(qPrefs.patterndir.c_str(), operation, &currentPatternFile) != 1) return;
+static bool timedShow() { return orderInterval > 0 || randomInterval > 0; }
+
+// A catalogue step that wraps ends a timed show: once a pattern is showing nothing more is loaded
+// (LOAD_NOTHING_CHOSEN), else after the wrapped-to pattern. A manual walk loads the wrapped-to file
+// once more, without the dialog.
+static int catalogueStep(int operation) {
+  if (GetAllPatterns(qPrefs.patterndir.c_str(), operation, &currentPatternFile) != 1) return 0;
   qMsg(QMSG_DEBUG, "\n* * * Displayed all patterns. * * *\n");
   if (operation == CATALOGUE_NEXT)
     reportListWrapToFirst();
   else
     reportListWrapToLast();
-  nextPatternAction = orderInterval == 0 && randomInterval == 0 ? ACTION_NAMED_FILE : ACTION_QUIT;
+  if (timedShow() && !firstLoad) return LOAD_NOTHING_CHOSEN;
+  nextPatternAction = timedShow() ? ACTION_QUIT : ACTION_NAMED_FILE;
   restartRequest = 1;
+  return 0;
 }
 
 static bool converterListMode() { return qPrefs.current == 2 && patternStepped && qPrefs.thlist; }
@@ -313,12 +319,13 @@ static void runPatconv() {
   }
 }
 
-// A siteswap the converter refused, with its reason when it gave one.
-static void notJuggleable(const std::string &text, const std::string &reason) {
+// A siteswap the converter refused, with its reason when it gave one, after the note in front.
+static void notJuggleable(const std::string &note, const std::string &text, const std::string &reason) {
   if (reason.empty())
-    qMsg(QMSG_ERROR, "%s\n", localTextWith(210, text.c_str()).c_str());
+    qMsg(QMSG_ERROR, "%s%s\n", note.c_str(), localTextWith(210, text.c_str()).c_str());
   else
-    qMsg(QMSG_ERROR, "%s\n", formatText(localTextLine(2685).c_str(), text.c_str(), reason.c_str()).c_str());
+    qMsg(QMSG_ERROR, "%s%s\n", note.c_str(),
+         formatText(localTextLine(2685).c_str(), text.c_str(), reason.c_str()).c_str());
 }
 
 // Exit statuses of kovex besides 0.
@@ -326,7 +333,9 @@ enum { KOVEX_NOT_JUGGLEABLE = 1, KOVEX_BAD_OPTIONS = 2, KOVEX_WRITE_FAILED = 3 }
 
 // Converts the siteswap text; true when the converter wrote its pattern file. A failure is
 // reported by what went wrong: the siteswap, the converter's options or files, or the run.
-static bool convertSiteswap(int action, const std::string &text) {
+static bool convertSiteswap(int action, const std::string &text, const std::string &note) {
+  remove(SITESWAP_FILE);
+  remove(PATCONV_FILE);
   std::string options = converterOptionText(action, text.c_str());
   if (qPrefs.show_scmd) qMsg(SHOW_COMMAND_LEVEL, "%s\n", converterCommandLine(options, text.c_str()).c_str());
   std::string errors;
@@ -342,7 +351,7 @@ static bool convertSiteswap(int action, const std::string &text) {
   if (code == KOVEX_WRITE_FAILED)
     qMsg(QMSG_ERROR, "%s\n", localTextWith(41, SITESWAP_FILE).c_str());
   else if (code == KOVEX_NOT_JUGGLEABLE)
-    notJuggleable(text, reason);
+    notJuggleable(note, text, reason);
   else if (code == KOVEX_BAD_OPTIONS && !reason.empty())
     qMsg(QMSG_ERROR, "%s\n", localTextWith(2686, reason.c_str()).c_str());
   else if (code == 0)
@@ -380,6 +389,32 @@ static bool unreadablePatternFile() {
   return true;
 }
 
+// True when the text holds only what a siteswap is written with; a name with anything else in it
+// ('/', '.', '_', '-') can only name a file.
+static bool canBeSiteswap(const std::string &text) {
+  for (char c : text)
+    if (!isalnum((unsigned char)c) && !strchr(" []()<>|,*", c)) return false;
+  return !text.empty();
+}
+
+static bool holdsLetter(const std::string &text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return isalpha((unsigned char)c) != 0; });
+}
+
+// A name that is no pattern file goes to the converter only when it can be a siteswap. A name
+// with letters may as well be a mistyped file name: its siteswap reason then follows the note that
+// no such file exists.
+static bool convertTypedName(int action) {
+  std::string missing = localTextWith(2962, patternFileArgument(currentPatternFile.c_str()).c_str());
+  if (converterListMode()) return convertSiteswap(action, siteswapText(), "");
+  std::string text = siteswapText();
+  if (!canBeSiteswap(text)) {
+    qMsg(QMSG_ERROR, "%s\n", missing.c_str());
+    return false;
+  }
+  return convertSiteswap(action, text, holdsLetter(text) ? missing + " " : "");
+}
+
 // Asks for patterns until one is found: a pattern file, or siteswap text that the converter
 // turns into one. Made once for a named file.
 static int patternDialogLoop(int action, int *dialog) {
@@ -398,7 +433,7 @@ static int patternDialogLoop(int action, int *dialog) {
     if (isPatternFile()) break;
     if (currentPatternFile.size() > MAX_SITESWAP_TEXT) {
       qMsg(QMSG_ERROR, localText(237), currentPatternFile.c_str(), int(MAX_SITESWAP_TEXT));
-    } else if (!unreadablePatternFile() && convertSiteswap(action, siteswapText())) {
+    } else if (!unreadablePatternFile() && convertTypedName(action)) {
       break;
     }
     if (firstLoad) return LOAD_CONVERSION_FAILED;
@@ -418,11 +453,9 @@ static int choosePatternSource(int *dialog) {
       *dialog = 0;
       return 0;
     case ACTION_NEXT:
-      catalogueStep(CATALOGUE_NEXT);
-      return 0;
+      return catalogueStep(CATALOGUE_NEXT);
     case ACTION_PREVIOUS:
-      catalogueStep(CATALOGUE_PREVIOUS);
-      return 0;
+      return catalogueStep(CATALOGUE_PREVIOUS);
     case ACTION_RELOAD:
       *dialog = 0;
       return 0;
@@ -478,25 +511,92 @@ static void prepareView() {
   qRaiseWindow(2);
 }
 
-int loadNextPattern() {
-  qMsg(QMSG_DEBUG, "\n\n----------------------------------------------------------------------------\n");
-  qMsg(QMSG_DEBUG, "----------------------------------------------------------------------------\n\n\n");
+// Chooses the next pattern by nextPatternAction and loads it; the pattern dialog is told about a
+// pattern that loaded.
+static int chooseAndLoadPattern() {
   resetPerPatternState();
-  if (nextPatternAction != ACTION_RELOAD) {
+  if (qMode.benchmark != 0) {
+    currentPatternFile = formatText("%s%ld", "b/benchmark", long(qMode.benchmark));
+    return loadPattern();
+  }
+  int dialog = 1;
+  int code = choosePatternSource(&dialog);
+  if (code != 0) return code;
+  firstLoad = 0;
+  code = loadPattern();
+  if (code == 0 && dialog) tellDialogNewPattern();
+  return code;
+}
+
+// What names the pattern that is showing, so that it can be loaded again.
+struct ShowingPattern {
+  std::string file;
+  std::string shown;
+  ConvertedSiteswap converted;
+};
+
+static ShowingPattern showingPattern() { return {currentPatternFile, shownSiteswap, convertedSiteswap}; }
+
+// A converted siteswap whose file a failed conversion has removed is converted again.
+static int loadShowingPattern(const ShowingPattern &showing) {
+  nextPatternAction = ACTION_RELOAD;
+  currentPatternFile = showing.file;
+  if (!showing.converted.text.empty() && !fileExists(showing.file.c_str()))
+    convertSiteswap(ACTION_NAMED_FILE, showing.converted.text, "");
+  int code = chooseAndLoadPattern();
+  copySiteswap(shownSiteswap, showing.shown);
+  convertedSiteswap = showing.converted;
+  if (code == 0) tellDialogNewPattern();
+  return code;
+}
+
+// A step that failed while a pattern was showing: said on the message line, with the first
+// reason the load gave, and in the trace.
+static void sayFailedStep(const ErrorWatch &failed, int code) {
+  qMsg(QMSG_DEBUG, "loading %s failed with code %d\n", currentPatternFile.c_str(), code);
+  std::string reason = failed.said ? failed.first.substr(0, failed.first.find('\n')) : std::string();
+  std::string notice = formatText(localTextLine(2961).c_str(), currentPatternFile.c_str(), reason.c_str());
+  qMsg(QMSG_DEBUG, "message line: %s\n", notice.c_str());
+  qGlutShowNotice(notice.c_str());
+}
+
+// The converter's files stay while their pattern shows: a step that fails goes back to it.
+static void patternLoaded() {
+  if (currentPatternFile != SITESWAP_FILE && currentPatternFile != PATCONV_FILE) {
     remove(SITESWAP_FILE);
     remove(PATCONV_FILE);
   }
-  if (qMode.benchmark != 0) {
-    currentPatternFile = formatText("%s%ld", "b/benchmark", long(qMode.benchmark));
-  } else {
-    int dialog = 1;
-    int code = choosePatternSource(&dialog);
-    if (code != 0) return code;
-    firstLoad = 0;
-    if (dialog) tellDialogNewPattern();
-  }
-  int code = loadPattern();
-  if (code != 0) return code;
   prepareView();
+}
+
+// Once a pattern is showing a pattern that fails to load never ends the run. The pattern dialog is
+// asked again (its failures are said in their dialogs, as at the start); a timed show goes on to
+// its next pattern, any other step keeps the pattern that was showing. Neither opens a dialog.
+int loadNextPattern() {
+  qMsg(QMSG_DEBUG, "\n\n----------------------------------------------------------------------------\n");
+  qMsg(QMSG_DEBUG, "----------------------------------------------------------------------------\n\n\n");
+  if (firstLoad || qMode.benchmark != 0) {
+    int code = chooseAndLoadPattern();
+    if (code == 0) patternLoaded();
+    return code;
+  }
+  ShowingPattern showing = showingPattern();
+  int action = nextPatternAction;
+  bool unattended = timedShow() && (action == ACTION_NEXT || action == ACTION_RANDOM);
+  for (int tries = 1;; tries++) {
+    nextPatternAction = action;
+    ErrorWatch failed(action == ACTION_DIALOG ? 0 : ERRORS_WITHOUT_DIALOG);
+    int code = chooseAndLoadPattern();
+    if (code == 0) break;
+    if (code == LOAD_NOTHING_CHOSEN || code == LOAD_DIALOG_FAILED) return code;
+    if (action == ACTION_DIALOG) continue;
+    sayFailedStep(failed, code);
+    if (!unattended || tries >= catalogueCount()) {
+      code = loadShowingPattern(showing);
+      if (code != 0) return code;
+      break;
+    }
+  }
+  patternLoaded();
   return 0;
 }

@@ -156,8 +156,13 @@ int quoitMain(int argc, char **argv) {
   return firstLoadFailed ? EXIT_LOAD_FAILED : 0;
 }
 
+// The seconds after a show's word; 10 when there is none, or when the number does not fit (said).
 static double intervalWord(int i, int argc, char **argv) {
-  return i + 1 < argc ? fabs(atof(argv[i + 1])) : 10.0;
+  if (i + 1 >= argc) return 10.0;
+  double seconds = fabs(atof(argv[i + 1]));
+  if (std::isfinite(seconds)) return seconds;
+  qMsg(QMSG_ERROR, localText(2960), argv[i + 1]);
+  return 10.0;
 }
 
 static void addConverterOption(const char *word) {
@@ -202,14 +207,17 @@ int parseCommandLine(int argc, char **argv) {
       glStageChecks = 1;
     } else if (word[0] == '+') {
       scanPreferenceLine(word + 1);
+      catalogueFollowsPreferences();
     } else if (strcmp(word, "--?") == 0 || word[0] == '?') {
       printAbout();
       return 1;
     } else if (word[0] == '-' && word[1] == '-') {
       addConverterOption(word);
     } else if (word[0] == '-' && word[1] >= '0' && word[1] <= '9') {
-      objectCountOption = atoi(word + 1);
-      objectOptionKind = 1;
+      if (readWholeNumber(word + 1, objectCountOption) == NUMBER_OUT_OF_RANGE)
+        qMsg(QMSG_ERROR, localText(2960), word);
+      else
+        objectOptionKind = 1;
     } else if (word[0] == '-') {
       modelWord = i;
       objectOptionKind = 2;

@@ -36,6 +36,7 @@ void connectLayers() {
   windowCalls.fpsOverlay = qGlutFpsOverlay;
   windowCalls.strokeString = qGlutStrokeString;
   windowCalls.takeKey = qGlutTakeKey;
+  windowCalls.notice = qGlutShowNotice;
 
   patternCalls.loadFloor = Boden_laden;
   patternCalls.loadFigure = Mensch_laden;

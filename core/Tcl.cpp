@@ -84,9 +84,10 @@ static bool writeReportFile() {
   return true;
 }
 
-static void showError(const std::string &text, bool report) {
+static void showError(const std::string &text, bool report, bool dialog) {
   writeMessageCopy(stdout, text);
   writeMessageCopy(stderr, text);
+  if (!dialog) return;
   if (report && !writeReportFile()) return;
   if (!writeTextFile(TCL_PASSING_FILE, text)) return;
   InvokeTclCmd(report ? "tcl/qmsg_report.tcl" : "tcl/qmsg_error.tcl", nullptr, 0, nullptr);
@@ -193,8 +194,16 @@ static void showNonModal(const std::string &text) {
 
 static thread_local ErrorWatch *innermostWatch = nullptr;
 
-ErrorWatch::ErrorWatch() : outer(innermostWatch) { innermostWatch = this; }
+ErrorWatch::ErrorWatch(int flags) : withoutDialog((flags & ERRORS_WITHOUT_DIALOG) != 0), outer(innermostWatch) {
+  innermostWatch = this;
+}
 ErrorWatch::~ErrorWatch() { innermostWatch = outer; }
+
+static bool dialogsHeldBack() {
+  for (ErrorWatch *watch = innermostWatch; watch; watch = watch->outer)
+    if (watch->withoutDialog) return true;
+  return false;
+}
 
 static void noteError(const std::string &text) {
   for (ErrorWatch *watch = innermostWatch; watch; watch = watch->outer) {
@@ -217,7 +226,7 @@ void qMsg(int level, const char *format, ...) {
   switch (level) {
     case QMSG_ERROR:
       noteError(text);
-      showError(text, report);
+      showError(text, report, !dialogsHeldBack());
       break;
     case QMSG_INFO:
       showInfo(text);

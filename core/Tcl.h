@@ -37,14 +37,18 @@ bool tkWindowsLost();
 
 void qMsg(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // Keeps the first error message (QMSG_ERROR) that the calling thread says while the watch lives, so
-// that the caller can show the user what went wrong in an action of theirs. Watches nest.
+// that the caller can show the user what went wrong in an action of theirs. Watches nest. A watch
+// made with ERRORS_WITHOUT_DIALOG also holds back the modal dialog of those messages (they still go
+// to the trace and stderr): for an action that runs unattended and says its failure itself.
+enum { ERRORS_WITHOUT_DIALOG = 1 };
 struct ErrorWatch {
-  ErrorWatch();
+  explicit ErrorWatch(int flags = 0);
   ~ErrorWatch();
   ErrorWatch(const ErrorWatch &) = delete;
   ErrorWatch &operator=(const ErrorWatch &) = delete;
   bool said = false;
   std::string first;
+  bool withoutDialog;
   ErrorWatch *outer;
 };
 // A note for the trace file and stderr only: something the user should learn that stops nothing.

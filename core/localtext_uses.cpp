@@ -291,6 +291,11 @@ const LocalTextUse localTextUses[] = {
     {2943, ""},      // the pattern dialog's label of the field for a hand's empty share of its turn
     {2944, ""},      // the pattern dialog's label of the mirrored choice
     {2945, ""},      // the pattern dialog's label of the choice to hold 2s
+    {2960, "s"},     // a preference line or command word whose number does not fit an int
+    {2961, "ss"},    // a pattern file that could not be loaded in a step, and the reason
+    {2962, "s"},     // a typed name that names no pattern file
+    {2963, ""},      // shadows and mirror refused in display mode 6
+    {2964, ""},      // display mode 2 refused while the mirror is on
     {3060, "ss"},    // a pattern file that holds an object with no throw into or out of the hold
     {3061, "sd"},    // a pattern file whose kind of throw in a takt cannot be read for a hold
 };

@@ -3,6 +3,7 @@
 #include "core/prefs.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,20 +36,32 @@ static const char *valueStart(const char *line) {
   return eq ? eq + 1 : nullptr;
 }
 
-// The "%d" directly after '='; the field keeps its value when there is none.
+// A line whose number does not fit is said and left out: a cut number would be another value.
+static void reportNumberOutOfRange(const char *line) { qMsg(QMSG_ERROR, localText(2960), line); }
+
+// The number at text into the field, as readWholeNumber reads it; one that does not fit is said.
+static int readNumberOfLine(const char *line, const char *text, int &field, const char **end = nullptr) {
+  int read = readWholeNumber(text, field, end);
+  if (read == NUMBER_OUT_OF_RANGE) reportNumberOutOfRange(line);
+  return read;
+}
+
+// The "%d" directly after '='; the field keeps its value when there is none or it does not fit.
 static bool readInt(const char *line, int &field) {
   const char *value = valueStart(line);
-  if (!value) return false;
-  char *end = nullptr;
-  long n = strtol(value, &end, 10);
-  if (end == value) return false;
-  field = int(n);
-  return true;
+  return value && readNumberOfLine(line, value, field) == NUMBER_READ;
+}
+
+// The number after '=' into n, 0 when there is none; false when it does not fit (said).
+static bool readIntOrZero(const char *line, int &n) {
+  n = 0;
+  const char *value = valueStart(line);
+  return !value || readNumberOfLine(line, value, n) != NUMBER_OUT_OF_RANGE;
 }
 
 int prefIntValue(const char *line) {
   int value = 0;
-  readInt(line, value);
+  readIntOrZero(line, value);
   return value;
 }
 
@@ -76,8 +89,13 @@ static bool readFraction(const char *line, double &field) {
   std::string word;
   prefWordValue(line, word);
   char *end = nullptr;
+  errno = 0;
   double value = strtod(word.c_str(), &end);
   if (end == word.c_str()) return false;
+  if (errno == ERANGE || !std::isfinite(value)) {
+    reportNumberOutOfRange(line);
+    return false;
+  }
   field = value;
   return true;
 }
@@ -146,18 +164,21 @@ static void scanLanguage(const char *line) {
 }
 
 static void scanMaxfps(const char *line) {
-  int n = prefIntValue(line);
-  if (n > 0) qPrefs.minFrameMs = 1000 / n;
+  int n = 0;
+  if (readIntOrZero(line, n) && n > 0) qPrefs.minFrameMs = 1000 / n;
   qMsg(0, "min_ms=%d\n", qPrefs.minFrameMs);
 }
 
 static void scanMultihand(const char *line) {
-  int n = prefIntValue(line);
+  int n = 0;
+  if (!readIntOrZero(line, n)) return;
   qPrefs.multihand = (n % 2 != 0 || n < 0 || n > 10) ? 2 : n;
 }
 
 static void scanObjects(const char *line) {
-  objectCountOption = prefIntValue(line);
+  int n = 0;
+  if (!readIntOrZero(line, n)) return;
+  objectCountOption = n;
   objectOptionKind = objectCountOption == -1 ? 0 : 1;
 }
 
@@ -174,10 +195,8 @@ static void scanWindow(const char *line) {
   readInt(line, qPrefs.width);
   const char *times = strpbrk(value, "*xX");
   if (!times) return;
-  char *end = nullptr;
-  long height = strtol(times + 1, &end, 10);
-  if (end == times + 1) return;
-  qPrefs.height = int(height);
+  const char *end = nullptr;
+  if (!readNumberOfLine(line, times + 1, qPrefs.height, &end)) return;
   if (strpbrk(end, "fF")) qMode.flags |= 0x4000000;
 }
 
@@ -223,9 +242,10 @@ static void scanKeyH(const Key &k, const char *line) {
 }
 
 static void scanKeyQ(const Key &k, const char *line) {
+  int n = 0;
   if (k[1] == '2' && k[3] == 'a') readInt(line, qPrefs.q2_at);
   else if (k[1] == '2' && k[3] == 'p') readInt(line, qPrefs.q2_persons);
-  else if (k[1] == 'r') remoteState = prefIntValue(line) > 0 ? 1 : 2;
+  else if (k[1] == 'r' && readIntOrZero(line, n)) remoteState = n > 0 ? 1 : 2;
 }
 
 static void scanKeyJ(const Key &k, const char *line) {
@@ -431,10 +451,14 @@ void readPreferences(int again) {
   }
   fclose(file);
   if (qPrefs.vrml == 0) qPrefs.displayFlags &= ~8;
-  if (qPrefs.patterndir != qPrefs.lastCatalogueDirectory) {
-    qPrefs.lastCatalogueDirectory = qPrefs.patterndir;
-    patternDirectoryChanged(qPrefs.patterndir.c_str());
-  }
+  catalogueFollowsPreferences();
+}
+
+void catalogueFollowsPreferences() {
+  if (qPrefs.patterndir == qPrefs.lastCatalogueDirectory && qPrefs.catalogueSort == qPrefs.lastCatalogueSort) return;
+  qPrefs.lastCatalogueDirectory = qPrefs.patterndir;
+  qPrefs.lastCatalogueSort = qPrefs.catalogueSort;
+  patternDirectoryChanged(qPrefs.patterndir.c_str());
 }
 
 static bool holdsLineEnd(const std::string &text) { return text.find_first_of("\r\n") != std::string::npos; }

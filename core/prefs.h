@@ -65,7 +65,8 @@ struct QuoitPrefs {
   int vrml = 0;
   int version = 0;               // 5 or 9, 0 before a header was read
   std::string homeDirectory;
-  std::string lastCatalogueDirectory;
+  std::string lastCatalogueDirectory;  // the directory and sort the catalogue was listed with
+  int lastCatalogueSort = 0;
 };
 
 enum { PREFS_LINE_LIMIT = 1023 };
@@ -78,6 +79,9 @@ extern QuoitPrefs qPrefs;
 void enterHomeDirectory();
 void readPreferences(int again);
 int scanPreferenceLine(const char *line);
+// The catalogue is listed anew when the pattern directory or its sort differs from the one it was
+// listed with: after the preferences file, and after each "+key=value" word of the command line.
+void catalogueFollowsPreferences();
 int prefIntValue(const char *line);
 const char *prefWordValue(const char *line, std::string &out);
 void prefRestOfLine(const char *line, std::string &out);
@@ -92,6 +96,6 @@ enum { PREFS_WRITTEN = 0, PREFS_REFUSED = 1, PREFS_NOT_WRITTEN = 2 };
 // cannot be read or written stays as it was (PREFS_NOT_WRITTEN). Each failure is reported.
 int writePreferenceSettings(const std::vector<std::pair<std::string, std::string>> &settings);
 
-// Called when a preferences file names another pattern directory: the catalogue reads it anew.
+// Called when the preferences name another pattern directory or sort: the catalogue reads it anew.
 // app/ sets it; the default keeps the catalogue.
 extern void (*patternDirectoryChanged)(const char *directory);

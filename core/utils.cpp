@@ -87,6 +87,17 @@ const char *skipSpace(const char *text) {
   return text;
 }
 
+int readWholeNumber(const char *text, int &value, const char **end) {
+  char *after = nullptr;
+  errno = 0;
+  long n = strtol(text, &after, 10);
+  if (end) *end = after;
+  if (after == text) return NUMBER_NONE;
+  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return NUMBER_OUT_OF_RANGE;
+  value = int(n);
+  return NUMBER_READ;
+}
+
 static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 const char *skipWords(const char *text, int n) {

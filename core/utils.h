@@ -32,6 +32,12 @@ std::string backslashToSlash(const std::string &source);
 std::string typedFileName(const std::string &name);
 void stripTrailingSpace(char *text);
 const char *skipSpace(const char *text);
+// Results of readWholeNumber.
+enum { NUMBER_NONE = 0, NUMBER_READ = 1, NUMBER_OUT_OF_RANGE = 2 };
+// The whole number at the start of the text (blanks before it skipped): NUMBER_READ with the
+// value, NUMBER_NONE when no digits stand there, NUMBER_OUT_OF_RANGE when it does not fit an int
+// (the value is then left as it was). end, when given, points past the digits read.
+int readWholeNumber(const char *text, int &value, const char **end = nullptr);
 const char *skipWords(const char *text, int n);
 int copyFile(const char *target, const char *source);
 int numberedFileName(std::string &out, int counter, int kind, const char *extension);

@@ -342,27 +342,48 @@ std::string rewrittenPatternText(const std::string &text, const char *line, int 
   return out;
 }
 
-void Musterdatei_modif(const char *file, const char *line, int type) {
-  if (type != MODIF_REPLACE && type != MODIF_REMOVE) {
-    qMsg(QMSG_ERROR, localText(45), type, "Musterdatei_modif()");
-    return;
+// A change the rewriter can make: a known type and an entry that starts with its key letter.
+static bool validChange(const HeaderChange &change) {
+  if (change.type != MODIF_REPLACE && change.type != MODIF_REMOVE) {
+    qMsg(QMSG_ERROR, localText(45), change.type, "Musterdatei_modif()");
+    return false;
   }
-  if (!file || !line || !line[0] || isWhite(line[0]) || line[0] == '*') {
+  const char *line = change.line.c_str();
+  if (!line[0] || isWhite(line[0]) || line[0] == '*') {
     qMsg(QMSG_ERROR, localText(46), "no entry to change", "Musterdatei_modif()");
-    return;
+    return false;
   }
+  return true;
+}
+
+bool rewritePatternFile(const char *file, const std::vector<HeaderChange> &changes) {
+  if (!file) return false;
+  for (const HeaderChange &change : changes)
+    if (!validChange(change)) return false;
   long size, lost;
   char *buffer = readWholeFile(file, &size, &lost, "Musterdatei_modif()");
-  if (!buffer) return;
+  if (!buffer) return false;
   std::string text(buffer, size_t(size - 1 - lost));
   qFree(buffer, size_t(size));
-  int result;
-  std::string out = rewrittenPatternText(text, line, type, &result);
+  bool changed = false;
   static const char *const outcome[] = {"nothing to change", "rewritten", "refused"};
-  qMsg(QMSG_DEBUG, "Musterdatei_modif(%s, %d): %s\n", file, type, outcome[result]);
-  if (result == REWRITE_REFUSED) {
-    qMsg(QMSG_ERROR, localText(780), line[0], file);
-  } else if (result == REWRITE_CHANGED && !writeFileAtomically(file, out)) {
-    qMsg(QMSG_ERROR, localText(34), file, strerror(errno));
+  for (const HeaderChange &change : changes) {
+    int result;
+    text = rewrittenPatternText(text, change.line.c_str(), change.type, &result);
+    qMsg(QMSG_DEBUG, "Musterdatei_modif(%s, %d): %s\n", file, change.type, outcome[result]);
+    if (result == REWRITE_REFUSED) {
+      qMsg(QMSG_ERROR, localText(780), change.line[0], file);
+      return false;
+    }
+    changed = changed || result == REWRITE_CHANGED;
   }
+  if (changed && !writeFileAtomically(file, text)) {
+    qMsg(QMSG_ERROR, localText(34), file, strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+void Musterdatei_modif(const char *file, const char *line, int type) {
+  rewritePatternFile(file, {{line ? line : "", type}});
 }

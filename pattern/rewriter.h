@@ -29,6 +29,16 @@ struct HeaderScan {
   std::vector<HeaderEntry> entries;  // every header entry in order
 };
 
+// One change of a header entry: the entry's line (its key letter first) and MODIF_REPLACE or
+// MODIF_REMOVE.
+struct HeaderChange {
+  std::string line;
+  int type;
+};
+// Makes the changes to the header of a pattern file as one save: the file is read once and
+// written once. A change that is refused, or a file that cannot be read or written, is said once
+// and leaves the file as it was; false then.
+bool rewritePatternFile(const char *file, const std::vector<HeaderChange> &changes);
 void Musterdatei_modif(const char *file, const char *line, int type);
 char *readWholeFile(const char *file, long *size, long *lost, const char *caller);
 HeaderScan scanPatternHeader(const std::string &text, char key);

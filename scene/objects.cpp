@@ -75,9 +75,14 @@ void freeObjectBuffers() {
 static std::set<std::string> modelProblemsSaid;
 
 // The unknown model stands in for one that cannot be read, so the pattern still runs: the reason
-// is a note, not a dialog that stops the program before its window.
+// is a note and a line on the window's message line, not a dialog that stops the program before
+// its window.
 void reportModelProblem(const std::string &path, const std::string &text) {
-  if (modelProblemsSaid.insert(path).second) qNote("%s", text.c_str());
+  if (!modelProblemsSaid.insert(path).second) return;
+  qNote("%s", text.c_str());
+  std::string line = text.substr(0, text.find('\n'));
+  qMsg(QMSG_DEBUG, "message line: %s\n", line.c_str());
+  windowCalls.notice(line.c_str());
 }
 
 void reportUnreadableModel(const std::string &path, int error) {

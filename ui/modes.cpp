@@ -61,7 +61,7 @@ ModeCalls modeCalls = {
     toggleFlightPathDisplay, toggleHandPathDisplay, placeRandomObject, leaveObjectChooser,
     restoreObjectShapes,  keepTempDirectory,  Flugbahnen_anpassen,       StartEditor,
     EndEditor,            SelectNextEditorObject, qGlutSaveImageAfterFrame, exportPovScene,
-    saveSiteswap,         writeStartNotation, Musterdatei_modif,         qStatusText,
+    saveSiteswap,         writeStartNotation, rewritePatternFile,         qStatusText,
     clearAccumulationBuffer, setStatusLineTitle,
 };
 
@@ -79,8 +79,17 @@ static void setFlagBits(int64_t bits, bool on) {
   else qMode.flags &= ~bits;
 }
 
+// A mode change that is refused now says why on the message line.
+static void refuseModeChange(int text) { modeCalls.statusText(localTextLine(text).c_str(), 3, 0x202); }
+
+// Display mode 2 draws in its own colours, which the mirror floor's pass sets back: it is refused
+// while the mirror is on.
 static void SetDisplayMode(int64_t mode) {
   if (qPrefs.vrml && mode == 6) return;
+  if (mode == 2 && mode != qMode.display && (qMode.flags & FLAG_MIRROR)) {
+    refuseModeChange(2964);
+    return;
+  }
   if (mode == qMode.display) {
     qMode.display = 1;
   } else {
@@ -237,7 +246,10 @@ static void cycleStatusLine() {
 
 // Toggles one flag bit with what goes with it; false when the bit is refused now.
 static bool toggleFlag(int64_t bit) {
-  if ((bit == FLAG_SHADOWS || bit == FLAG_MIRROR) && qMode.display == 6) return false;
+  if ((bit == FLAG_SHADOWS || bit == FLAG_MIRROR) && qMode.display == 6) {
+    refuseModeChange(2963);
+    return false;
+  }
   if (bit == FLAG_HEIGHT_SCALE && chooserState == 1) return false;
   qMode.flags ^= bit;
   bool on = (qMode.flags & bit) != 0;
@@ -274,20 +286,19 @@ static void keepCameraView(const CameraState &c) {
 // The camera becomes the one a restore returns to, and the success is said, only when the pattern
 // file took it.
 static void cameraIntoPatternFile() {
-  ErrorWatch failed;
-  const char *file = currentPatternFile.c_str();
   const CameraState &c = cameraState;
   char line[200];
+  std::vector<HeaderChange> changes;
   snprintf(line, sizeof line, "B=%f,%f,%f,%f", c.azimuth, c.elevation, c.distance, c.zoom);
-  modeCalls.rewrite(file, line, MODIF_REPLACE);
+  changes.push_back({line, MODIF_REPLACE});
   snprintf(line, sizeof line, "G=%f,%f,%f", c.lookAt[0], c.lookAt[1], c.lookAt[2]);
-  modeCalls.rewrite(file, line, MODIF_REPLACE);
-  modeCalls.rewrite(file, "Z=", MODIF_REMOVE);
+  changes.push_back({line, MODIF_REPLACE});
+  changes.push_back({"Z=", MODIF_REMOVE});
   if (chosenModel != -1) {
     snprintf(line, sizeof line, "a=%d", loadedObjectNumber(chosenModel));
-    modeCalls.rewrite(file, line, MODIF_REPLACE);
+    changes.push_back({line, MODIF_REPLACE});
   }
-  if (failed.said) return;
+  if (!modeCalls.rewrite(currentPatternFile.c_str(), changes)) return;
   modeCalls.statusText(localTextLine(501).c_str(), 3, 0x202);
   for (int i = 0; i < 3; i++) savedCamera.lookAt[i] = c.lookAt[i];
   keepCameraView(c);
@@ -347,25 +358,26 @@ static void nextLanguage() {
 }
 
 // The beat duration as the file gives it: the reader multiplies it by the preference time
-// factor (only when the file has a "dt=" entry) and by the panorama's time scale.
-static double fileBeatDuration(const char *file) {
-  double value = dt / (gravityTimeScale != 0 ? gravityTimeScale : 1.0);
+// factor (only when the file has a "dt=" entry) and by the panorama's time scale. False, said,
+// when the file cannot be read.
+static bool fileBeatDuration(const char *file, double *value) {
+  *value = dt / (gravityTimeScale != 0 ? gravityTimeScale : 1.0);
   long size, lost;
   char *buffer = readWholeFile(file, &size, &lost, "SetTriggerMode()");
-  if (!buffer) return value;
+  if (!buffer) return false;
   HeaderScan scan = scanPatternHeader(std::string(buffer, size_t(size - 1 - lost)), 'd');
   qFree(buffer, size_t(size));
-  if (scan.found && qPrefs.timefactor != 0) value /= qPrefs.timefactor;
-  return value;
+  if (scan.found && qPrefs.timefactor != 0) *value /= qPrefs.timefactor;
+  return true;
 }
 
 static void beatDurationIntoPatternFile() {
   const char *file = currentPatternFile.c_str();
+  double value;
+  if (!fileBeatDuration(file, &value)) return;
   char line[80];
-  snprintf(line, sizeof line, "dt=%f", fileBeatDuration(file));
-  ErrorWatch failed;
-  modeCalls.rewrite(file, line, MODIF_REPLACE);
-  if (failed.said) return;
+  snprintf(line, sizeof line, "dt=%f", value);
+  if (!modeCalls.rewrite(file, {{line, MODIF_REPLACE}})) return;
   qMsg(QMSG_INFO, "%s", localText(403));
   qMsg(QMSG_INFO, "%s", localText(404));
 }

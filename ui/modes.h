@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/uistate.h"
+#include "pattern/rewriter.h"
 
 extern int clockBeatValue;     // -12345 after a pattern load and the full reset
 
@@ -28,7 +30,7 @@ struct ModeCalls {
   void (*povExport)();
   int (*saveSiteswap)(int how, std::string &savedFile);
   int (*startNotation)(const char *siteswap, int hands, int objects);
-  void (*rewrite)(const char *file, const char *line, int type);
+  bool (*rewrite)(const char *file, const std::vector<HeaderChange> &changes);
   void (*statusText)(const char *text, int level, int flags);
   void (*clearAccumulation)();
   void (*statusLineTitle)();

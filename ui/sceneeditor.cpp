@@ -704,13 +704,11 @@ int SaveEditorPattern(int how) {
   EditorObjectsToText(jBlock, EDITOR_JUGGLER_BLOCK);
   int props = EditorObjectsToText(zBlock, EDITOR_PROPS_BLOCK);
   const char *file = target.c_str();
-  Musterdatei_modif(file, jBlock.c_str(), MODIF_REPLACE);
-  if (!patternEntryWritten(file, jBlock)) return EDITOR_SAVE_FAILED;
-  Musterdatei_modif(file, "p", MODIF_REMOVE);
-  Musterdatei_modif(file, "P", MODIF_REMOVE);
-  if (props <= 0) Musterdatei_modif(file, "z", MODIF_REMOVE);
-  else Musterdatei_modif(file, zBlock.c_str(), MODIF_REPLACE);
+  std::vector<HeaderChange> changes = {{jBlock, MODIF_REPLACE}, {"p", MODIF_REMOVE}, {"P", MODIF_REMOVE}};
+  changes.push_back(props > 0 ? HeaderChange{zBlock, MODIF_REPLACE} : HeaderChange{"z", MODIF_REMOVE});
+  if (!rewritePatternFile(file, changes) || !patternEntryWritten(file, jBlock)) return EDITOR_SAVE_FAILED;
   if (props > 0 && !patternEntryWritten(file, zBlock)) return EDITOR_SAVE_FAILED;
+  if (how == 0) qMsg(QMSG_INFO, localText(502), file);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "core/Tcl.h"
 #include "core/localtext.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
@@ -148,13 +149,78 @@ TEST_F(PatternLoop, PreviousWrapsToTheLastAndATimedShowEnds) {
   ASSERT_EQ(load(ACTION_PREVIOUS), 0);
   EXPECT_EQ(currentPatternFile, samples[0]);
   EXPECT_EQ(restartRequest, 0);
+  // A timed show ends at the wrap without loading (and drawing) the wrapped-to pattern.
   orderInterval = 10.0;
-  ASSERT_EQ(load(ACTION_PREVIOUS), 0);
-  EXPECT_EQ(currentPatternFile, samples.back());
-  EXPECT_EQ(nextPatternAction, ACTION_QUIT);
-  EXPECT_EQ(restartRequest, 1);
-  ASSERT_EQ(load(ACTION_PREVIOUS), 0);
-  EXPECT_EQ(currentPatternFile, samples[samples.size() - 2]);
+  EXPECT_EQ(load(ACTION_PREVIOUS), LOAD_NOTHING_CHOSEN);
+  EXPECT_STREQ(Mustertitel, "");
+}
+
+// Once a pattern shows, a pattern that cannot be loaded never ends the run and opens no dialog:
+// the failure is said on the message line and in the trace; a step of the user's keeps the pattern
+// that was showing, a timed show goes on to its next pattern, and ends at the catalogue's end.
+TEST_F(PatternLoop, AFailedStepKeepsThePatternOrTheShowGoesOn) {
+  for (const char *folder : {"f", "e"}) {
+    fs::create_directories(folder);
+    fs::copy_file("m/3ball_cascade", std::string(folder) + "/1_good");
+    writeWholeFile(std::string(folder) + "/2zz_broken", "junk\n");
+  }
+  fs::copy_file("m/5ball_cascade", "f/3_good");
+  struct Case {
+    const char *name, *folder, *start;
+    double order, random;
+    int action, code;
+    std::set<std::string> shown;
+  } cases[] = {
+      {"PgDn", "f", "f/1_good", 0, 0, ACTION_NEXT, 0, {"f/1_good"}},
+      {"PgUp", "f", "f/3_good", 0, 0, ACTION_PREVIOUS, 0, {"f/3_good"}},
+      {"order show", "f", "f/1_good", 5, 0, ACTION_NEXT, 0, {"f/3_good"}},
+      {"random show", "f", "f/1_good", 0, 5, ACTION_RANDOM, 0, {"f/1_good", "f/3_good"}},
+      {"order show at its end", "e", "e/1_good", 5, 0, ACTION_NEXT, LOAD_NOTHING_CHOSEN, {"e/1_good"}},
+  };
+  for (const Case &c : cases) {
+    GetAllPatterns(nullptr, CATALOGUE_FREE, nullptr);
+    GetAllPatterns(c.folder, CATALOGUE_LIST, nullptr);
+    GetAllPatterns(c.folder, CATALOGUE_SORT, nullptr);
+    orderInterval = randomInterval = 0;
+    firstLoad = 1;
+    ASSERT_EQ(loadNamed(c.start), 0) << c.name;
+    orderInterval = c.order;
+    randomInterval = c.random;
+    // A random show draws every entry once a round: within a round it meets the broken one.
+    int steps = c.action == ACTION_RANDOM ? catalogueCount() : 1;
+    std::string said;
+    for (int step = 0; step < steps; step++) {
+      fs::remove(TCL_PASSING_FILE);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      int code = load(c.action);
+      said += testing::internal::GetCapturedStdout();
+      std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(code, c.code) << c.name;
+      EXPECT_EQ(c.shown.count(currentPatternFile), 1u) << c.name << ": " << currentPatternFile;
+      if (code == 0) EXPECT_EQ(objekte, currentPatternFile == "f/3_good" ? 5 : 3) << c.name;
+      // An error dialog would have been handed the message through the exchange file.
+      std::string passed = readWholeFile(TCL_PASSING_FILE);
+      EXPECT_TRUE(passed.empty() || errors.find(passed) == std::string::npos) << c.name << ": " << passed;
+    }
+    std::string line = "message line: The pattern " + std::string(c.folder) + "/2zz_broken cannot be loaded. The";
+    EXPECT_NE(said.find(line), std::string::npos) << c.name << "\n" << said;
+    EXPECT_NE(said.find("loading " + std::string(c.folder) + "/2zz_broken failed with code"), std::string::npos)
+        << c.name << "\n" << said;
+  }
+  orderInterval = randomInterval = 0;
+  // A converted siteswap stays too, when the conversion that failed has removed its file.
+  firstLoad = 1;
+  ASSERT_EQ(loadNamed(patternFileArgument("531")), 0);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = loadNamed(patternFileArgument("54"));
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(currentPatternFile, SITESWAP_FILE);
+  EXPECT_STREQ(shownSiteswap, "531");
+  EXPECT_EQ(objekte, 3);
 }
 
 TEST_F(PatternLoop, RandomLoadsEverySampleOnceARound) {
@@ -182,7 +248,7 @@ TEST_F(PatternLoop, SiteswapWordIsConvertedAndReloadKeepsItsFiles) {
   EXPECT_EQ(currentPatternFile, SITESWAP_FILE);
   EXPECT_EQ(convertedSiteswap.text, "");
   EXPECT_EQ(objekte, 3);
-  // Any other source removes the converter's files first.
+  // Any other pattern removes the converter's files once it has loaded.
   ASSERT_EQ(loadNamed("m/3ball_cascade"), 0);
   EXPECT_FALSE(fs::exists(SITESWAP_FILE));
 }
@@ -225,8 +291,9 @@ TEST_F(PatternLoop, FailedConversions) {
   EXPECT_EQ(loadNamed(std::string(SITESWAP_TEXT_SIZE, '3')), LOAD_CONVERSION_FAILED);
 }
 
-// Each failure is named for what went wrong: a siteswap that looks like an option is a siteswap;
-// a name that stands in the file system but is no readable file (a dangling link too) is not
+// Each failure is named for what went wrong: a name that holds what no siteswap holds (an option,
+// a mistyped file name) names a missing file and is not sent to the converter; a name of letters
+// may be either, and is said as both; a name that stands in the file system but is no readable file (a dangling link too) is not
 // sent to the converter; a converter that cannot write its file says so.
 TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
   ASSERT_EQ(mkfifo("fifo.pat", 0600), 0);
@@ -236,8 +303,11 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
     std::string name, message;
     double ratio;  // the preference fre_ratio
   } cases[] = {
-      {"--help", "--help is not a juggleable siteswap", 0},
-      {"-Hquoit.prefsV9", "-Hquoit.prefsV9 is not a juggleable siteswap", 0},
+      {"--help", "There is no pattern file --help.\n", 0},
+      {"-Hquoit.prefsV9", "There is no pattern file -Hquoit.prefsV9.\n", 0},
+      {"m/3ball_cascad", "There is no pattern file m/3ball_cascad.\n", 0},
+      {"3ball_cascad", "There is no pattern file m/3ball_cascad.\n", 0},
+      {"hello", "There is no pattern file hello. hello is not a juggleable siteswap: the average 97/5", 0},
       {"532", "532 is not a juggleable siteswap: the average 10/3 is not a whole number.", 0},
       {"fifo.pat", "Cannot read the file fifo.pat: not a regular file", 0},
       {"3", "The siteswap converter refused its options: -r1.500000: the share of a hand's turn", 1.5},
@@ -253,6 +323,9 @@ TEST_F(PatternLoop, FailuresAreReportedForWhatWentWrong) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
     if (c.name != "531") {
       EXPECT_EQ(err.find("Cannot write"), std::string::npos) << c.name << "\n" << err;
+    }
+    if (c.message.back() == '\n') {  // a file name only: the converter was not asked
+      EXPECT_EQ(err.find("siteswap"), std::string::npos) << c.name << "\n" << err;
     }
   }
 }
@@ -443,15 +516,37 @@ TEST_F(PatternLoopProgramGui, FailedFirstLoadEndsWith18) {
   RunOptions options;
   options.display = sharedDisplay();
   struct Case {
-    const char *word, *siteswap;
-  } cases[] = {{"54", "54"}, {"m/no_such_pattern.pat", "no_such_pattern.pat"}};
+    const char *word, *siteswap;  // no siteswap: the name is no siteswap and not converted
+  } cases[] = {{"54", "54"}, {"m/no_such_pattern.pat", nullptr}};
   for (const Case &c : cases) {
     RunResult run = runProgram(programPath("quoit"), {"+show_scmd=1", c.word}, home, options);
     EXPECT_EQ(run.exitCode, EXIT_LOAD_FAILED) << c.word << "\n" << run.standardError;
+    if (!c.siteswap) {
+      EXPECT_NE(run.standardError.find("There is no pattern file m/no_such_pattern.pat."), std::string::npos);
+      EXPECT_EQ(run.trace.find("kovex"), std::string::npos) << run.trace;
+      continue;
+    }
     std::string command = std::string("kovex -n -q   -r0.000000   -p1 \"") + c.siteswap + "\" QuoitSiteSwap";
     EXPECT_NE(run.trace.find(command), std::string::npos) << run.trace;
     EXPECT_NE(run.trace.find("kovex exited with status 1"), std::string::npos) << run.trace;
   }
+}
+
+// An unattended show over a folder with a broken file runs to its end: no dialog waits for anyone.
+TEST_F(PatternLoopProgramGui, ShowOverABrokenFileRunsToItsEnd) {
+  std::string home = makeScratchHome(currentTestName());
+  fs::create_directories(home + "/f");
+  fs::copy_file(home + "/m/3ball_cascade", home + "/f/1_good");
+  writeWholeFile(home + "/f/2zz_broken", "junk\n");
+  fs::copy_file(home + "/m/5ball_cascade", home + "/f/3_good");
+  RunOptions options;
+  options.display = sharedDisplay();
+  options.unattendedDialogs = false;
+  RunResult run = runProgram(programPath("quoit"), {"+patterndir=f/", "+fqsort=num", "order", "0.5"}, home, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_NE(run.trace.find("message line: The pattern f/2zz_broken cannot be loaded."), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("f/3_good"), std::string::npos) << run.trace;
 }
 
 // Without its pattern dialog the program cannot choose a pattern: it ends with 18 and says why.

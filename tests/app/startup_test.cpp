@@ -16,6 +16,7 @@
 #include "core/prefs.h"
 #include "core/userfiles.h"
 #include "app/startup.h"
+#include "pattern/catalogue.h"
 #include "pattern/store.h"
 #include "tests/support/quoit_test_support.h"
 #include "tests/support/scratch_home.h"
@@ -61,6 +62,8 @@ TEST_F(Startup, CommandLineWords) {
       {{"random", "-5", "x.pat"}, 0, 0, 2, "", 5, 0, 0, 0, 0, "", 0, 0, ""},
       {{"order", "3", "m/x.pat", "y.pat"}, 0, 0, 3, "", 0, 3, 0, 0, 0, "", 0, 0, ""},
       {{"order"}, 0, 0, 3, "", 0, 10, 0, 0, 0, "", 0, 0, ""},
+      {{"order", "1e99999"}, 0, 0, 3, "", 0, 10, 0, 0, 0, "", 0, 0, ""},
+      {{"random", "-nan"}, 0, 0, 2, "", 10, 0, 0, 0, 0, "", 0, 0, ""},
       {{"benchmark2", "x.pat"}, 0, 0, 0, "", 0, 0, 2, 0, 0, "", 0, 0, ""},
       {{"debug", "x.pat"}, 0, 0, -1, "x.pat", 0, 0, 0, 3, 0, "", 0, 0, ""},
       {{"x.pat", "debug"}, 0, 0, -1, "x.pat", 0, 0, 0, 3, 0, "", 0, 0, ""},
@@ -70,6 +73,9 @@ TEST_F(Startup, CommandLineWords) {
       {{"--" + std::string(97, 'x')}, 0, 0, 0, "", 0, 0, 0, 0, 0, "-" + std::string(97, 'x') + " ", 0, 0, ""},
       {{"--" + std::string(98, 'x')}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
       {{"-7"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 7, 1, ""},
+      {{"-99999999999"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
+      {{"-7", "-4294967303"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 7, 1, ""},
+      {{"+window=99999999999x1"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 0, ""},
       {{"-ball"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "o/ball"},
       {{"-ball"}, 1, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "v/ball.wrl"},
       {{"-ball", "-club"}, 0, 0, 0, "", 0, 0, 0, 0, 0, "", 0, 2, "o/club"},
@@ -102,8 +108,40 @@ TEST_F(Startup, CommandLineWords) {
     EXPECT_EQ(out.find("QUOIT V14.8") != std::string::npos, c.result == 1) << words;
     EXPECT_EQ(err.find("does not fit and is dropped") != std::string::npos, c.words.size() == 1 && c.words[0].size() == 100)
         << words << err;
+    EXPECT_EQ(err.find("the number does not fit; it is not used") != std::string::npos,
+              words.find("99999") != std::string::npos || words.find("4294967303") != std::string::npos ||
+                  words.find("nan") != std::string::npos)
+        << words << err;
   }
   resetCommandLineState();
+}
+
+// A "+key=value" word acts as the same line of the preferences file: the catalogue that the
+// steps walk follows the pattern directory and the sort named on the command line, in either order.
+TEST_F(Startup, CatalogueFollowsPatternDirectoryAndSortOfTheCommandLine) {
+  fs::create_directories("p");
+  for (const char *name : {"10_b", "9_a", "only_a"}) writeWholeFile("p/" + std::string(name), "junk\n");
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {{"+patterndir=p/"}, {"10_b", "9_a", "only_a"}},
+      {{"+fqsort=num", "+patterndir=p/"}, {"9_a", "10_b", "only_a"}},
+      {{"+patterndir=p/", "+fqsort=num"}, {"9_a", "10_b", "only_a"}},
+      {{"+patterndir=p/", "+fqsort=num", "+fqsort=name"}, {"10_b", "9_a", "only_a"}},
+  };
+  for (const Case &c : cases) {
+    resetCommandLineState();
+    testing::internal::CaptureStdout();
+    readPreferences(0);
+    EXPECT_EQ(parse(c.words), 0);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> entries;
+    for (int i = 0; i < catalogueCount(); i++) entries.push_back(catalogueEntry(i));
+    EXPECT_EQ(entries, c.entries) << c.words[0] << " " << c.words.back();
+  }
+  resetCommandLineState();
+  GetAllPatterns(nullptr, CATALOGUE_FREE, nullptr);
 }
 
 TEST_F(Startup, AboutText) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Tcl.h"
 #include "core/prefs.h"
 #include "core/uistate.h"
 #include "core/runstate.h"
@@ -194,6 +195,40 @@ TEST(PrefsKeys, HwmodeSetsTheEnvironment) {
   EXPECT_STREQ(getenv("FX_GLIDE_NO_SPLASH"), "1");
   scanPreferenceLine("hwmode=o");
   EXPECT_EQ(getenv("MESA_GLX_FX"), nullptr);
+}
+
+// A number that does not fit an int is not taken wrapped: the field keeps its value and the line
+// is said, once, by every kind of number reader.
+TEST(PrefsKeys, NumbersThatDoNotFitAreSaidAndNotTaken) {
+  const NumberCase cases[] = {
+      {nullptr, "window=99999999999x1", FIELD(qPrefs.width), 320},
+      {nullptr, "window=99999999999x1", FIELD(qPrefs.height), 1},
+      {nullptr, "window=800x-99999999999", FIELD(qPrefs.height), 256},
+      {nullptr, "width=2147483648", FIELD(qPrefs.width), 320},
+      {nullptr, "height=-2147483649", FIELD(qPrefs.height), 256},
+      {nullptr, "detail=99999999999999999999999", FIELD(qPrefs.detail), 0},
+      {nullptr, "q2_at=4294967296", FIELD(qPrefs.q2_at), 0},
+      {nullptr, "maxfps=4294967297", FIELD(qPrefs.minFrameMs), 0},
+      {nullptr, "multihand=4294967300", FIELD(qPrefs.multihand), 2},
+      {"objects=5", "objects=4294967301", FIELD(objectCountOption), 5},
+      {nullptr, "qremote=4294967302", FIELD(remoteState), 0},
+      {nullptr, "mousespeed=1e999", FIELD(qPrefs.mousespeed), 0.0},
+      {nullptr, "timefactor=inf", FIELD(qPrefs.timefactor), 1.0},
+      {nullptr, "fre_ratio=nan", FIELD(qPrefs.fre_ratio), 0.0},
+  };
+  for (const NumberCase &c : cases) {
+    resetAll();
+    if (c.before) scanPreferenceLine(c.before);
+    ErrorWatch said;
+    EXPECT_EQ(scanPreferenceLine(c.line), 0);
+    EXPECT_DOUBLE_EQ(c.value(), c.expected) << "line: " << c.line;
+    EXPECT_TRUE(said.said) << "line: " << c.line;
+  }
+  resetAll();
+  ErrorWatch quiet;
+  scanPreferenceLine("width=2147483647");
+  EXPECT_EQ(qPrefs.width, 2147483647);
+  EXPECT_FALSE(quiet.said);
 }
 
 TEST(PrefsValues, WordRestAndNumber) {

@@ -215,14 +215,23 @@ TEST_F(ObjectFiles, SameModelTwiceIsOneEntryWithTwoInstances) {
   EXPECT_EQ(instanceOrigins[1].z, 12);
 }
 
-// The missing model is said with its reason; the unknown model of its directory stands in.
+// The missing model is said with its reason, on stderr and on the window's message line (as the
+// trace shows), once; the unknown model of its directory stands in.
 TEST_F(ObjectFiles, MissingModelFallsBackToDunno) {
   const std::string absent = fileErrorReason(ENOENT);
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   int loaded = Objektdatei_laden("o\\no_such_model", 2, 0, 0, 0, 0, OBJ_FIXED);
+  Objektdatei_laden("o/no_such_model", 3, 0, 0, 0, 0, OBJ_FIXED);
   std::string said = testing::internal::GetCapturedStderr();
+  std::string trace = testing::internal::GetCapturedStdout();
   ASSERT_EQ(loaded, LOAD_ENTERED);
-  EXPECT_NE(said.find(localMessage(33, "o/no_such_model", absent.c_str())), std::string::npos) << said;
+  std::string message = localMessage(33, "o/no_such_model", absent.c_str());
+  EXPECT_NE(said.find(message), std::string::npos) << said;
+  std::string line = "message line: " + message.substr(0, message.find('\n')) + "\n";
+  size_t first = trace.find(line);
+  EXPECT_NE(first, std::string::npos) << trace;
+  EXPECT_EQ(trace.find(line, first + 1), std::string::npos) << trace;
   EXPECT_EQ(walkShape(lastShape()).triangles, 8);
   EXPECT_STREQ(objekt_geladen[0].name, "o/no_such_model");
   std::string missing = writeFile("empty/x", "") + "_missing";

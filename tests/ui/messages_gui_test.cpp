@@ -102,9 +102,9 @@ class SaidInTheWindowGui : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(PrivateXvfb::display().empty()) << "Xvfb did not start"; }
 };
 
-// The unknown model stands in for the model of "-foo", and the reason is on stderr and in the
-// trace once for each pattern shown. No dialog here answers by itself: a dialog would keep the
-// window from coming, and PgDn from going on.
+// The unknown model stands in for the model of "-foo", and the reason is on stderr, on the message
+// line and in the trace once for each pattern shown. No dialog here answers by itself: a dialog
+// would keep the window from coming, and PgDn from going on.
 TEST_F(SaidInTheWindowGui, AModelThatCannotBeReadIsNamedOnStderrWithoutADialog) {
   const std::string message = "Cannot read the file o/foo: No such file or directory.";
   RunningQuoit quoit({"-foo", "m/3ball_cascade"}, "", false);
@@ -117,7 +117,9 @@ TEST_F(SaidInTheWindowGui, AModelThatCannotBeReadIsNamedOnStderrWithoutADialog) 
   RunResult run = quoit.finish();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(occurrences(run.standardError, message), 2u) << run.standardError;
-  EXPECT_EQ(occurrences(run.trace, message), 2u);
+  // In the trace as the note and as the window's message line.
+  EXPECT_EQ(occurrences(run.trace, message), 4u);
+  EXPECT_EQ(occurrences(run.trace, "message line: " + std::string(message)), 2u) << run.trace;
 }
 
 // An image or shirt list that cannot be used stops nothing: the window comes without a dialog (none

@@ -74,7 +74,10 @@ inline ModeCalls fakeModeCalls() {
     logCall(std::string("notation ") + siteswap + " " + std::to_string(hands) + " " + std::to_string(objects));
     return 0;
   };
-  c.rewrite = [](const char *, const char *line, int type) { logCall("rewrite " + std::to_string(type) + " " + line); };
+  c.rewrite = [](const char *, const std::vector<HeaderChange> &changes) {
+    for (const HeaderChange &change : changes) logCall("rewrite " + std::to_string(change.type) + " " + change.line);
+    return true;
+  };
   c.statusText = [](const char *text, int level, int flags) {
     logCall(std::string("status ") + text + " " + std::to_string(level) + " " + hex(flags));
   };

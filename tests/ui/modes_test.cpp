@@ -63,6 +63,36 @@ TEST_F(Modes, FlagsAndWhatGoesWithThem) {
   EXPECT_EQ(qGetMode(7), 0);
 }
 
+// A mode change refused now says why on the message line and changes nothing.
+TEST_F(Modes, RefusedModeChangesSayWhy) {
+  loadEnglish();
+  const struct {
+    const char *name;
+    int64_t display, flags, command;
+    const char *said;
+  } cases[] = {
+      {"shadows in display 6", 6, 0, FLAG_SHADOWS, "Display mode 6 draws no shadows and no mirror floor."},
+      {"mirror in display 6", 6, 0, FLAG_MIRROR, "Display mode 6 draws no shadows and no mirror floor."},
+      {"mode g with the mirror", 1, FLAG_MIRROR, 2, "Mode g is not drawn while the mirror floor (m) is on."},
+  };
+  for (const auto &c : cases) {
+    qMode.display = c.display;
+    qMode.flags = c.flags;
+    callLog.clear();
+    mode(c.command);
+    EXPECT_EQ(qMode.display, c.display) << c.name;
+    EXPECT_EQ(qMode.flags, c.flags) << c.name;
+    EXPECT_EQ(callLog, std::vector<std::string>{std::string("status ") + c.said + " 3 0x202"}) << c.name;
+  }
+  // Leaving mode g with the mirror on is no refusal.
+  qMode.display = 2;
+  qMode.flags = FLAG_MIRROR;
+  callLog.clear();
+  mode(2);
+  EXPECT_EQ(qMode.display, 1);
+  EXPECT_TRUE(callLog.empty());
+}
+
 TEST_F(Modes, StatusLineCycle) {
   std::vector<int> lines;
   for (int i = 0; i < 3; i++) {
@@ -270,12 +300,46 @@ TEST_F(Modes, SavedSiteswapBecomesTheCurrentPattern) {
   }
 }
 
+// A save into the pattern file is one save however many header entries it changes: a file that
+// cannot be read (deleted after loading) or written is said once, for every writer of the header.
+TEST_F(Modes, AFailedSaveIsSaidOnce) {
+  modeCalls.rewrite = savedCalls.rewrite;
+  loadEnglish();
+  const struct {
+    const char *name;
+    int64_t command;
+    bool deleted;
+    int model;
+  } cases[] = {
+      {"camera of a deleted file", 0x3000, true, -1},
+      {"camera and model of a deleted file", 0x3000, true, 0},
+      {"camera of a file that cannot be written", 0x3000, false, -1},
+      {"beat duration of a deleted file", 0x50000, true, -1},
+  };
+  for (const auto &c : cases) {
+    std::string file = c.deleted ? writeTempPattern("modes_deleted", "! t\nj 0 0 0 0 c c\n*\na -\n") : "/proc/version";
+    if (c.deleted) remove(file.c_str());
+    currentPatternFile = file;
+    chosenModel = c.model;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    mode(c.command);
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    int said = 0;
+    for (size_t at = 0; (at = err.find(file, at)) != std::string::npos; at += file.size()) said++;
+    EXPECT_EQ(said, 1) << c.name << "\n" << err;
+  }
+  chosenModel = -1;
+}
+
 // A write of the camera or the beat duration that fails says no success, and a camera that the
 // file did not take is not the one a restore returns to.
 TEST_F(Modes, AFailedWriteSaysNoSuccess) {
-  modeCalls.rewrite = [](const char *file, const char *line, int) {
-    logCall(std::string("rewrite ") + line);
+  modeCalls.rewrite = [](const char *file, const std::vector<HeaderChange> &changes) {
+    logCall("rewrite " + changes[0].line);
     qMsg(QMSG_ERROR, "Cannot write the file %s: Permission denied.\n", file);
+    return false;
   };
   const struct {
     int64_t command;

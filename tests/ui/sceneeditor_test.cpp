@@ -734,7 +734,11 @@ TEST_F(SceneEditorGui, SaveAsWritesANewFileAndReplacesOneOnlyWhenTheUserSaysSo) 
     std::string original = fileText(path);
     juggler(0)->position[0] = 0.5;
     setenv("QUOIT_TEST_ANSWER", c.answer, 1);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(SaveEditorPattern(0), c.replaced || !c.there ? 0 : 1);
+    std::string said = testing::internal::GetCapturedStdout();
+    // A save says where it saved, as the saved copy of a siteswap does.
+    EXPECT_EQ(said.find(formatText(localText(502), c.file)) != std::string::npos, c.replaced) << said;
     EXPECT_EQ(fileText(path), original);
     EXPECT_EQ(fileText(c.file), c.there && !c.replaced ? other : "j\n   0\n 0.50  0.00  0.00 c c\n" + std::string(BODY_ONE));
     EXPECT_EQ(currentPatternFile, c.there && !c.replaced ? path : c.answer);
