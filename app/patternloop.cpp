@@ -556,8 +556,7 @@ static void sayFailedStep(const ErrorWatch &failed, int code) {
   qMsg(QMSG_DEBUG, "loading %s failed with code %d\n", currentPatternFile.c_str(), code);
   std::string reason = failed.said ? failed.first.substr(0, failed.first.find('\n')) : std::string();
   std::string notice = formatText(localTextLine(2961).c_str(), currentPatternFile.c_str(), reason.c_str());
-  qMsg(QMSG_DEBUG, "message line: %s\n", notice.c_str());
-  qGlutShowNotice(notice.c_str());
+  qGlutStatusText(notice.c_str(), 3, STATUS_NOTICE);
 }
 
 // The converter's files stay while their pattern shows: a step that fails goes back to it.

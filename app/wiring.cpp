@@ -36,7 +36,6 @@ void connectLayers() {
   windowCalls.fpsOverlay = qGlutFpsOverlay;
   windowCalls.strokeString = qGlutStrokeString;
   windowCalls.takeKey = qGlutTakeKey;
-  windowCalls.notice = qGlutShowNotice;
 
   patternCalls.loadFloor = Boden_laden;
   patternCalls.loadFigure = Mensch_laden;

@@ -189,9 +189,8 @@ static void noStatus(const char *, int, int) {}
 static void noOverlay() {}
 static void noStroke(const char *) {}
 static int noKey() { return 0; }
-static void noNotice(const char *) {}
 
-WindowCalls windowCalls = {noWindowLayer, noWindowLayer, noWindow, noText, noStatus, noOverlay, noStroke, noKey, noNotice};
+WindowCalls windowCalls = {noWindowLayer, noWindowLayer, noWindow, noText, noStatus, noOverlay, noStroke, noKey};
 
 int qInitWindowSystem() { return windowCalls.resetFlags(); }
 

@@ -37,7 +37,6 @@ struct WindowCalls {
   void (*fpsOverlay)();
   void (*strokeString)(const char *text);
   int (*takeKey)();
-  void (*notice)(const char *text);  // a line that holds the message line for a while
 };
 
 // A key from the key buffer: an ordinary key is its character code (1..255), a special key (function

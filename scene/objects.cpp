@@ -18,6 +18,7 @@
 #include "core/prefs.h"
 #include "core/runstate.h"
 #include "core/Tcl.h"
+#include "core/uistate.h"
 #include "core/userfiles.h"
 #include "core/utils.h"
 #include "core/vecmath.h"
@@ -80,9 +81,7 @@ static std::set<std::string> modelProblemsSaid;
 void reportModelProblem(const std::string &path, const std::string &text) {
   if (!modelProblemsSaid.insert(path).second) return;
   qNote("%s", text.c_str());
-  std::string line = text.substr(0, text.find('\n'));
-  qMsg(QMSG_DEBUG, "message line: %s\n", line.c_str());
-  windowCalls.notice(line.c_str());
+  qStatusText(text.substr(0, text.find('\n')).c_str(), 3, STATUS_NOTICE);
 }
 
 void reportUnreadableModel(const std::string &path, int error) {

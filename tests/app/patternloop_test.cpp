@@ -198,7 +198,9 @@ TEST_F(PatternLoop, AFailedStepKeepsThePatternOrTheShowGoesOn) {
       std::string errors = testing::internal::GetCapturedStderr();
       EXPECT_EQ(code, c.code) << c.name;
       EXPECT_EQ(c.shown.count(currentPatternFile), 1u) << c.name << ": " << currentPatternFile;
-      if (code == 0) EXPECT_EQ(objekte, currentPatternFile == "f/3_good" ? 5 : 3) << c.name;
+      if (code == 0) {
+        EXPECT_EQ(objekte, currentPatternFile == "f/3_good" ? 5 : 3) << c.name;
+      }
       // An error dialog would have been handed the message through the exchange file.
       std::string passed = readWholeFile(TCL_PASSING_FILE);
       EXPECT_TRUE(passed.empty() || errors.find(passed) == std::string::npos) << c.name << ": " << passed;
