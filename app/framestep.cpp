@@ -123,8 +123,7 @@ static void cameraVectors() {
   c.side[0] = -sin(c.azimuth);
   c.side[1] = cos(c.azimuth);
   c.side[2] = 0;
-  const double *up = crossProduct(c.side, c.viewDir);
-  for (int i = 0; i < 3; i++) c.up[i] = up[i];
+  crossProduct(c.up, c.side, c.viewDir);
 }
 
 static void poseScene() {

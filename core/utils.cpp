@@ -42,15 +42,6 @@ const char *qGetFileNode(const char *path, int stripExtension) {
   return node.c_str();
 }
 
-const char *directoryOfPath(const char *path) {
-  static std::string directory;
-  size_t end = 0;
-  for (size_t i = 0; path[i]; i++)
-    if (isSeparator(path[i])) end = i + 1;
-  directory.assign(path, end);
-  return directory.c_str();
-}
-
 std::string patternFileArgument(const char *name) {
   if (isdigit(static_cast<unsigned char>(name[0]))) return std::string("m/") + name;
   return name;

@@ -23,7 +23,6 @@ enum {
 
 bool fileExists(const char *path);
 const char *qGetFileNode(const char *path, int stripExtension);
-const char *directoryOfPath(const char *path);
 std::string patternFileArgument(const char *name);
 void backslashToSlash(const char *source, char *target);
 std::string backslashToSlash(const std::string &source);
