@@ -25,6 +25,15 @@ bool fileExists(const char *path) {
   return file != nullptr;
 }
 
+FILE *openTextFile(const char *path) {
+  FILE *file = openBoundedFile(path, MAX_TEXT_FILE_SIZE);
+  if (!file && errno == EFBIG) {
+    qMsg(QMSG_ERROR, localText(2741), path, long(MAX_TEXT_FILE_SIZE));
+    errno = EFBIG;
+  }
+  return file;
+}
+
 const char *qGetFileNode(const char *path, int stripExtension) {
   static std::string node;
   if (stripExtension != 0 && stripExtension != 1) {
