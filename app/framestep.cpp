@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
@@ -245,6 +246,16 @@ void qAfterRendering(int) {
   qAfterFrameHook();
 }
 
+// A benchmark runs 15 s; QUOIT_BENCHMARK_SECONDS, a number from 1 to 15, shortens it for the
+// many short runs of bench/run. Any other value leaves the 15 s.
+static double benchmarkSeconds() {
+  const char *text = qGetenv("QUOIT_BENCHMARK_SECONDS");
+  if (!text) return 15;
+  char *end;
+  double seconds = strtod(text, &end);
+  return end != text && *end == '\0' && seconds >= 1 && seconds <= 15 ? seconds : 15;
+}
+
 // A request already made this frame (a key, a menu, the catalogue's end) is served as made: the
 // timers only ask when nothing else has.
 void benchmarkTimer() {
@@ -253,7 +264,7 @@ void benchmarkTimer() {
   if (!benchmarkStarted) {
     benchmarkStarted = 1;
     benchmarkStart = now;
-  } else if (now - benchmarkStart > 15 && restartRequest == 0) {
+  } else if (now - benchmarkStart > benchmarkSeconds() && restartRequest == 0) {
     nextPatternAction = ACTION_QUIT;
     restartRequest = 1;
   }
