@@ -1,6 +1,5 @@
-// Benchmark report: has a frame after the start count its triangles and fragments (the reference
-// program of bench/ draws as many), and logs them with the time of the first frame and the peak
-// memory.
+// Benchmark report: counts the triangles and fragments of a frame (the reference program of bench/
+// draws as many), and logs them with the time of the first frame and the peak memory.
 #include "app/benchmark_report.h"
 
 #include <cstdint>
@@ -9,13 +8,9 @@
 
 #include "core/Tcl.h"
 #include "core/prefs.h"
+#include "core/uistate.h"
 #include "scene/classic_renderer.h"
-
-enum { COUNTED_FRAME = 10 };  // the lists of every model are made by then
-
-void benchmarkFrameShown(int frame) {
-  if (frame == COUNTED_FRAME) countNextFrameTriangles();
-}
+#include "ui/glut_windows.h"
 
 // The peak resident size of the process in kB, -1 when /proc does not tell it.
 static long peakMemoryKb() {
@@ -29,7 +24,18 @@ static long peakMemoryKb() {
   return kb;
 }
 
+// The counted frame is drawn once the rate is taken, into the back buffer and never shown: counting
+// draws every model again in GL's feedback mode, as long as some hundred frames, and within the
+// benchmark that would lower its rate.
+static void countOneFrame() {
+  if (!qWindowIds[WIN_3D] || !qGlutSetWindow(qWindowIds[WIN_3D])) return;
+  countNextFrameTriangles();
+  qGlClearScreen();
+  qGlUpdateDisplay();
+}
+
 void logBenchmarkReport(int benchmark) {
+  countOneFrame();
   qMsg(QMSG_DEBUG,
        "benchmark %d: window %dx%d, %ld triangles and %ld fragments a frame, first frame after %lld ms, peak memory "
        "%ld kB\n",

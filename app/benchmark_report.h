@@ -2,6 +2,4 @@
 // logged to the trace file after the frame rate.
 #pragma once
 
-// After each frame of a benchmark run, with the frames shown before it.
-void benchmarkFrameShown(int frame);
 void logBenchmarkReport(int benchmark);

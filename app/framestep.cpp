@@ -5,11 +5,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Tcl.h"
 #include "core/localtext.h"
 #include "core/native_windows.h"
-#include "app/benchmark_report.h"
 #include "app/patternloop.h"
 #include "core/prefs.h"
 #include "core/stopwatch.h"
@@ -118,8 +118,7 @@ static void cameraVectors() {
   c.side[0] = -sin(c.azimuth);
   c.side[1] = cos(c.azimuth);
   c.side[2] = 0;
-  const double *up = crossProduct(c.side, c.viewDir);
-  for (int i = 0; i < 3; i++) c.up[i] = up[i];
+  crossProduct(c.up, c.side, c.viewDir);
 }
 
 static void poseScene() {
@@ -236,9 +235,18 @@ void qAfterRendering(int) {
   if (qDisplay.help) showHelpScreen();
   else if (chooserState != 1) showStatusTexts();
   qFrameCountHook();
-  if (qMode.benchmark) benchmarkFrameShown(frameCounter);
   frameCounter++;
   qAfterFrameHook();
+}
+
+// A benchmark runs 15 s; QUOIT_BENCHMARK_SECONDS, a number from 1 to 15, shortens it for the
+// many short runs of bench/run. Any other value leaves the 15 s.
+static double benchmarkSeconds() {
+  const char *text = qGetenv("QUOIT_BENCHMARK_SECONDS");
+  if (!text) return 15;
+  char *end;
+  double seconds = strtod(text, &end);
+  return end != text && *end == '\0' && seconds >= 1 && seconds <= 15 ? seconds : 15;
 }
 
 // A request already made this frame (a key, a menu, the catalogue's end) is served as made: the
@@ -249,7 +257,7 @@ void benchmarkTimer() {
   if (!benchmarkStarted) {
     benchmarkStarted = 1;
     benchmarkStart = now;
-  } else if (now - benchmarkStart > 15 && restartRequest == 0) {
+  } else if (now - benchmarkStart > benchmarkSeconds() && restartRequest == 0) {
     nextPatternAction = ACTION_QUIT;
     restartRequest = 1;
   }

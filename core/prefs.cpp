@@ -424,12 +424,9 @@ void readPreferences(int again) {
     qUnsetenv("MESA_GLX_FX");
   }
   qPrefs.homeDirectory = cwd;
-  FILE *file = openBoundedFile(PREFS_FILE, MAX_TEXT_FILE_SIZE);
+  FILE *file = openTextFile(PREFS_FILE);
   prefsLineNumber = 0;
-  if (!file && errno == EFBIG) {
-    qMsg(QMSG_ERROR, localText(2741), PREFS_FILE, long(MAX_TEXT_FILE_SIZE));
-    return;
-  }
+  if (!file && errno == EFBIG) return;
   if (!file) {
     printf("file '%s' doesn't exist\nassuming default values\n", PREFS_FILE);
     fflush(stdout);

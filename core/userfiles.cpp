@@ -106,11 +106,15 @@ FILE *createNewFile(const char *path) {
   return file;
 }
 
+std::string directoryOfPath(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 // Splits a path into its directory (empty for none) and its last name.
 static void splitPath(const std::string &path, std::string &directory, std::string &name) {
-  size_t slash = path.rfind('/');
-  directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  directory = directoryOfPath(path);
+  name = path.substr(directory.size());
 }
 
 // Why a name could not be opened as a real directory: ELOOP for a link, ENOTDIR for another kind.

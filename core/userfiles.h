@@ -104,3 +104,6 @@ bool removeOwnFile(const char *path);
 // Removes the regular files of this user and the symbolic links (never what they point to) in
 // the directory. False, nothing removed, when a name of the path is a link or no directory.
 bool clearOwnDirectory(const char *path);
+// The path up to and with its last '/' (empty for none); a '\' is a character of a name, as the
+// file system has it.
+std::string directoryOfPath(const std::string &path);

@@ -25,6 +25,15 @@ bool fileExists(const char *path) {
   return file != nullptr;
 }
 
+FILE *openTextFile(const char *path) {
+  FILE *file = openBoundedFile(path, MAX_TEXT_FILE_SIZE);
+  if (!file && errno == EFBIG) {
+    qMsg(QMSG_ERROR, localText(2741), path, long(MAX_TEXT_FILE_SIZE));
+    errno = EFBIG;
+  }
+  return file;
+}
+
 const char *qGetFileNode(const char *path, int stripExtension) {
   static std::string node;
   if (stripExtension != 0 && stripExtension != 1) {
@@ -40,15 +49,6 @@ const char *qGetFileNode(const char *path, int stripExtension) {
     if (dot != std::string::npos) node.erase(dot);
   }
   return node.c_str();
-}
-
-const char *directoryOfPath(const char *path) {
-  static std::string directory;
-  size_t end = 0;
-  for (size_t i = 0; path[i]; i++)
-    if (isSeparator(path[i])) end = i + 1;
-  directory.assign(path, end);
-  return directory.c_str();
 }
 
 std::string patternFileArgument(const char *name) {

@@ -1,6 +1,7 @@
 // File, text and path utilities shared by every subsystem.
 #pragma once
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
 // The unset value of a double read from a file or kept for later.
@@ -22,8 +23,10 @@ enum {
 };
 
 bool fileExists(const char *path);
+// Opens an outside text file as openBoundedFile does, within the bound of a text file; a larger
+// one is said with its name and the bound and gives nullptr with errno EFBIG.
+FILE *openTextFile(const char *path);
 const char *qGetFileNode(const char *path, int stripExtension);
-const char *directoryOfPath(const char *path);
 std::string patternFileArgument(const char *name);
 void backslashToSlash(const char *source, char *target);
 std::string backslashToSlash(const std::string &source);

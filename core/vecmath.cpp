@@ -10,13 +10,12 @@ void vectorDifference(double out[3], const double a[3], const double b[3]) {
   for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
 }
 
-double *crossProduct(const double a[3], const double b[3]) {
-  static double r[3];
-  r[0] = a[1] * b[2] - a[2] * b[1];
-  r[1] = a[2] * b[0] - a[0] * b[2];
-  r[2] = a[0] * b[1] - a[1] * b[0];
-  return r;
+void crossProduct(double out[3], const double a[3], const double b[3]) {
+  double r[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  for (int i = 0; i < 3; i++) out[i] = r[i];
 }
+
+double dotProduct(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 double vectorLength(const double v[3]) { return sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 

@@ -5,8 +5,9 @@
 const double PI = 3.14159265358979323846;
 
 void vectorDifference(double out[3], const double a[3], const double b[3]);
-// The result is a static vector that the next call overwrites.
-double *crossProduct(const double a[3], const double b[3]);
+// out may be a or b.
+void crossProduct(double out[3], const double a[3], const double b[3]);
+double dotProduct(const double a[3], const double b[3]);
 double vectorLength(const double v[3]);
 double *normalizeVector(double v[3]);
 // Angles into [-pi, pi] (radians) and [-180, 180] (degrees); not finite stays as it is.

@@ -534,9 +534,7 @@ static void drawMirror() {
   qGlSetColors(160);
 }
 
-// Each floor pixel is darkened once however many shadows overlap (stencil value 1).
-static void drawShadows() {
-  qGlSetShadowColors(shadowColour);
+void drawShadowPass(double lift, void (*drawObjects)()) {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);
@@ -546,12 +544,18 @@ static void drawShadows() {
   glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glPushMatrix();
+  if (lift != 0) glTranslated(0, 0, lift);
   qGlShadowMatrix();
   glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-  drawscenes(DRAW_OBJECTS);
+  drawObjects();
   glPopMatrix();
   glPopAttrib();
   glDisable(GL_STENCIL_TEST);
+}
+
+static void drawShadows() {
+  qGlSetShadowColors(shadowColour);
+  drawShadowPass(0, [] { drawscenes(DRAW_OBJECTS); });
   qGlSetColors(255);
   qGlCheckStage("Stencil");
 }

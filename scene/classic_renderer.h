@@ -46,6 +46,9 @@ void drawscenes(int kind);
 // The mirror pass of both renderers: the floor's pixels marked in the stencil buffer, the objects
 // drawn mirrored through them; leaves blending on for the translucent floor the caller draws next.
 void drawMirrorPass(void (*drawFloor)(), void (*drawObjects)());
+// The shadow pass of both renderers: the objects flattened onto the floor, lifted by lift metres,
+// each floor pixel darkened once however many shadows overlap (stencil value 1).
+void drawShadowPass(double lift, void (*drawObjects)());
 int qGlUpdateDisplay();
 // The next frame counts the triangles of the model lists it calls, in every pass, and the fragments
 // it draws; the counts of the last counted frame, -1 before one was counted.

@@ -83,8 +83,7 @@ int Boden_laden(int kind) {
     qScene->letter = 0;
   }
   std::string propertiesPath = panoramaPath("properties.dat");
-  FILE *properties = openBoundedFile(propertiesPath.c_str(), MAX_TEXT_FILE_SIZE);
-  if (!properties && errno == EFBIG) qMsg(QMSG_ERROR, localText(2741), propertiesPath.c_str(), long(MAX_TEXT_FILE_SIZE));
+  FILE *properties = openTextFile(propertiesPath.c_str());
   if (properties) {
     applyPanoramaProperties(properties);
     fclose(properties);
@@ -233,9 +232,9 @@ const char *chooseJugglerModel(double heading) {
       listName = std::string("list_of_VRMLjugglers.") + (random ? "random" : "order");
     }
   }
-  FILE *file = openRegularFile(listName.c_str());
+  FILE *file = openTextFile(listName.c_str());
   if (!file) {
-    qMsg(QMSG_ERROR, localText(40), listName.c_str());
+    if (errno != EFBIG) qMsg(QMSG_ERROR, localText(40), listName.c_str());
     return nullptr;
   }
   const char *model = random ? randomFigure(file, listName.c_str(), shirts) : orderedFigure(file, listName.c_str());

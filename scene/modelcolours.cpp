@@ -34,28 +34,21 @@ struct Hit {
   }
 };
 
-void cross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Where the ray meets the triangle (either side), as a distance along it; NAN when it misses.
 double meetTriangle(const Ray &r, const double a[3], const double b[3], const double c[3]) {
   double e1[3], e2[3], p[3], s[3], q[3];
   vectorDifference(e1, b, a);
   vectorDifference(e2, c, a);
-  cross(r.d, e2, p);
-  double det = dot(e1, p);
+  crossProduct(p, r.d, e2);
+  double det = dotProduct(e1, p);
   if (std::fabs(det) < 1e-15) return NAN;
   vectorDifference(s, r.o, a);
-  double u = dot(s, p) / det;
+  double u = dotProduct(s, p) / det;
   if (u < 0 || u > 1) return NAN;
-  cross(s, e1, q);
-  double v = dot(r.d, q) / det;
+  crossProduct(q, s, e1);
+  double v = dotProduct(r.d, q) / det;
   if (v < 0 || u + v > 1) return NAN;
-  double t = dot(e2, q) / det;
+  double t = dotProduct(e2, q) / det;
   return t > 0 ? t : NAN;
 }
 
@@ -65,14 +58,14 @@ bool seesFront(const Ray &r, const double a[3], const double b[3], const double 
   double e1[3], e2[3], n[3];
   vectorDifference(e1, b, a);
   vectorDifference(e2, c, a);
-  cross(e1, e2, n);
-  return dot(n, r.d) > 0;
+  crossProduct(n, e1, e2);
+  return dotProduct(n, r.d) > 0;
 }
 
 double sphereDistance(const Ray &r, const double centre[3], double radius) {
   double oc[3];
   vectorDifference(oc, r.o, centre);
-  double a = dot(r.d, r.d), b = dot(oc, r.d), c = dot(oc, oc) - radius * radius;
+  double a = dotProduct(r.d, r.d), b = dotProduct(oc, r.d), c = dotProduct(oc, oc) - radius * radius;
   double disc = b * b - a * c;
   if (a == 0 || disc < 0) return NAN;
   double t = (-b - std::sqrt(disc)) / a;
@@ -221,8 +214,8 @@ Ray intoNode(const PolyNode *n, const Ray &r) {
   double c = std::cos(-n->rotationAngle), s = std::sin(-n->rotationAngle);
   for (double *v : {local.o, local.d}) {
     double kv[3], turned[3];
-    cross(k, v, kv);
-    double along = dot(k, v) * (1 - c);
+    crossProduct(kv, k, v);
+    double along = dotProduct(k, v) * (1 - c);
     for (int i = 0; i < 3; i++) turned[i] = v[i] * c + kv[i] * s + k[i] * along;
     for (int i = 0; i < 3; i++) v[i] = turned[i];
   }

@@ -458,15 +458,16 @@ int readSections(ObjectReader &r, SectionCounts &counts) {
   return r.full ? TOO_LARGE : READ_OK;
 }
 
-// A model that cannot be read is said, and the unknown model of its directory stands in. A
-// leading UTF-8 byte-order mark is no text, as in every other file read.
+// A model that cannot be read, or is larger than a text file may be, is said, and the unknown
+// model of its directory stands in. A leading UTF-8 byte-order mark is no text, as in every other
+// file read.
 FILE *openModelFile(const std::string &name) {
-  FILE *f = openRegularFile(name.c_str());
+  FILE *f = openBoundedFile(name.c_str(), MAX_TEXT_FILE_SIZE);
   if (!f) {
     reportUnreadableModel(name, errno);
     size_t slash = name.rfind('/');
     std::string fallback = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + "dunno";
-    f = openRegularFile(fallback.c_str());
+    f = openBoundedFile(fallback.c_str(), MAX_TEXT_FILE_SIZE);
     if (!f) reportUnreadableModel(fallback, errno);
   }
   if (f) skipByteOrderMark(f);
@@ -645,9 +646,9 @@ int AlleObjekteLaden() {
   const char *status = localText(300);
   qStatusText(status, 3, 0x502);
   if (!qPrefs.homeDirectory.empty()) qChdir(qPrefs.homeDirectory.c_str());
-  FILE *list = openRegularFile(objectList);
+  FILE *list = openTextFile(objectList);
   if (!list) {
-    qMsg(QMSG_ERROR, localText(40), objectList);
+    if (errno != EFBIG) qMsg(QMSG_ERROR, localText(40), objectList);
     return 1;
   }
   int count = 0;
@@ -672,7 +673,7 @@ int AlleObjekteLaden() {
 
 const char *objectModelFromList(int n) {
   static char result[MODEL_NAME_SIZE + 8];
-  FILE *list = openRegularFile(objectList);
+  FILE *list = openTextFile(objectList);
   if (!list) return MODEL_LIST_MISSING;
   std::string line, name;
   bool found = n >= 0;
@@ -697,7 +698,7 @@ int Objekte_laden() {
     int m = objectModelNumber[i];
     const char *name = modelFileArgument.empty() ? objectModelFromList(m) : modelFileArgument.c_str();
     if (name == MODEL_LIST_MISSING) {
-      qMsg(QMSG_ERROR, localText(40), objectList);
+      if (errno != EFBIG) qMsg(QMSG_ERROR, localText(40), objectList);  // a list too large is said already
       return 13;
     }
     if (!name) {

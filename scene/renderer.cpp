@@ -228,7 +228,8 @@ static void faceNormal(const ShapeView &v, int a, int b, int c) {
     d1[i] = (p1[i] - p2[i]) * MM;
     d2[i] = (p0[i] - p1[i]) * MM;
   }
-  const double *n = crossProduct(d1, d2);
+  double n[3];
+  crossProduct(n, d1, d2);
   for (int i = 0; i < 3; i++) lastFaceNormal[i] = float(n[i]);
   giveNormal(lastFaceNormal[0], lastFaceNormal[1], lastFaceNormal[2]);
 }

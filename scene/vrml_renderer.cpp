@@ -31,7 +31,6 @@
 #include "scene/vrml/reader.h"
 
 static const double TRANSLUCENT = 95 / 255.0;  // transparency of the ground's second list
-static const GLuint STENCIL_MASK = 0xffff;
 enum { STACK_SIZE = 32, LETTER_KIND = -17, ROTATE_ALL = 1 };
 enum { MODE_NORMAL = 0, MODE_SHADOW = 1, MODE_TRANSLUCENT = 160 };
 enum { LIST_NORMAL = 0x1000, LIST_SECOND = 0x4000 };
@@ -724,25 +723,9 @@ static void drawMirror() {
   qParseObjectTree(DRAW_FLOOR, MODE_TRANSLUCENT);  // the translucent ground over its mirror image
 }
 
-// Each floor pixel is darkened once however many shadows overlap (stencil value 1); the shadows lie
-// 5 mm above the floor.
+// The shadows lie 5 mm above the floor.
 static void drawShadows() {
-  glPushAttrib(GL_ENABLE_BIT);
-  glDisable(GL_LIGHTING);
-  glEnable(GL_BLEND);
-  glEnable(GL_STENCIL_TEST);
-  stencilDirty = 1;
-  glStencilFunc(GL_NOTEQUAL, 1, STENCIL_MASK);
-  glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glPushMatrix();
-  glTranslated(0, 0, 0.005);
-  qGlShadowMatrix();
-  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-  qParseObjectTree(DRAW_OBJECTS, MODE_SHADOW);
-  glPopMatrix();
-  glPopAttrib();
-  glDisable(GL_STENCIL_TEST);
+  drawShadowPass(0.005, [] { qParseObjectTree(DRAW_OBJECTS, MODE_SHADOW); });
 }
 
 void qGlDrawVRMLScene(double side) {

@@ -3,7 +3,6 @@
 // is reported once until the screen fits again.
 #include "ui/screens.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "core/localtext.h"
 #include "core/native_windows.h"
 #include "core/prefs.h"
+#include "core/utils.h"
 #include "pattern/clock.h"
 #include "pattern/dumps.h"
 #include "pattern/store.h"
@@ -31,16 +31,6 @@ static int helpWidth;
 
 const char *versionText() { return VERSION; }
 
-static void appendFormat(std::string &text, const char *format, ...) __attribute__((format(printf, 2, 3)));
-static void appendFormat(std::string &text, const char *format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  text += line;
-}
-
 static int newlines(const std::string &text) {
   int n = 0;
   for (char c : text) n += c == '\n';
@@ -56,30 +46,30 @@ static std::string titleLine() {
 
 std::string fullStatusText(int *lines) {
   std::string text;
-  if (remoteState == REMOTE_SHOWN) appendFormat(text, "%s\n", VERSION);
-  else appendFormat(text, "Quoit %s\n  d e b u g \n", VERSION);
+  if (remoteState == REMOTE_SHOWN) text += formatText("%s\n", VERSION);
+  else text += formatText("Quoit %s\n  d e b u g \n", VERSION);
   text += titleLine();
-  appendFormat(text, localText(215), objekte);
-  appendFormat(text, localText(216), jugglerModelCount());
-  appendFormat(text, "    dt:%6.4fs\n", dt);
-  appendFormat(text, "t_zyklus%5.2fs\n", t_zyklus);
-  appendFormat(text, "     t:%6.2fs\n", simTime);
+  text += formatText(localText(215), objekte);
+  text += formatText(localText(216), jugglerModelCount());
+  text += formatText("    dt:%6.4fs\n", dt);
+  text += formatText("t_zyklus%5.2fs\n", t_zyklus);
+  text += formatText("     t:%6.2fs\n", simTime);
   const double *v = cameraState.viewDir;
-  appendFormat(text, localText(202), v[0]);
-  appendFormat(text, "     Y:%6.3fm\n     Z:%6.3fm\n", v[1], v[2]);
-  appendFormat(text, localText(203), viewState.x * 0.001);
-  appendFormat(text, "     Y:%6.3fm\n     Z:%6.3fm\n", viewState.y * 0.001, viewState.z * 0.001);
-  appendFormat(text, localText(204), viewState.elevation / 2048.0 * 360);
-  appendFormat(text, localText(205), viewState.azimuth / 2048.0 * 360);
-  appendFormat(text, "Radius:%6.3fm\n", uint16_t(viewState.radius) * 0.001);
-  appendFormat(text, "Zoom  :%7.2f\n", double(viewState.zoom));
+  text += formatText(localText(202), v[0]);
+  text += formatText("     Y:%6.3fm\n     Z:%6.3fm\n", v[1], v[2]);
+  text += formatText(localText(203), viewState.x * 0.001);
+  text += formatText("     Y:%6.3fm\n     Z:%6.3fm\n", viewState.y * 0.001, viewState.z * 0.001);
+  text += formatText(localText(204), viewState.elevation / 2048.0 * 360);
+  text += formatText(localText(205), viewState.azimuth / 2048.0 * 360);
+  text += formatText("Radius:%6.3fm\n", uint16_t(viewState.radius) * 0.001);
+  text += formatText("Zoom  :%7.2f\n", double(viewState.zoom));
   if (qPrefs.vrml) {
-    appendFormat(text, localText(213), propShapeCount(0));
-    appendFormat(text, localText(214), propShapeCount(1));
-    appendFormat(text, localText(217), loadedTextureCount());
+    text += formatText(localText(213), propShapeCount(0));
+    text += formatText(localText(214), propShapeCount(1));
+    text += formatText(localText(217), loadedTextureCount());
   }
-  appendFormat(text, localText(209), currentObjectLetter ? currentObjectLetter : ' ');
-  appendFormat(text, "wrap:%3d/%3d/%s", takte, qInternal[QINTERNAL_RECORD_TAKTS], localText(WRAP ? 60 : 61));
+  text += formatText(localText(209), currentObjectLetter ? currentObjectLetter : ' ');
+  text += formatText("wrap:%3d/%3d/%s", takte, qInternal[QINTERNAL_RECORD_TAKTS], localText(WRAP ? 60 : 61));
   *lines = newlines(text);
   return text;
 }

@@ -291,6 +291,36 @@ TEST_F(FrameStep, BenchmarkEndsAfterFifteenSeconds) {
   EXPECT_EQ(nextPatternAction, ACTION_QUIT);
 }
 
+// QUOIT_BENCHMARK_SECONDS shortens a benchmark to a number of seconds from 1 to 15; any other
+// value, as no value, leaves the 15 s.
+TEST_F(FrameStep, BenchmarkLengthFromTheEnvironment) {
+  struct Case {
+    const char *seconds;  // nullptr: not set
+    int afterMs;          // since the first timer call
+    bool ends;
+  };
+  const Case cases[] = {
+      {"4", 3990, false},  {"4", 4010, true},    {"0", 4010, false},    {"-4", 4010, false}, {"abc", 4010, false},
+      {"4x", 4010, false}, {"", 4010, false},    {"nan", 4010, false},  {"16", 4010, false}, {"0.5", 4010, false},
+      {"1e1", 9990, false}, {"1e1", 10010, true}, {"15", 14990, false}, {nullptr, 14990, false},
+      {nullptr, 15010, true},
+  };
+  qMode.benchmark = 1;
+  fakeNowMs = 7000000;
+  benchmarkTimer();
+  for (const Case &c : cases) {
+    if (c.seconds) setenv("QUOIT_BENCHMARK_SECONDS", c.seconds, 1);
+    else unsetenv("QUOIT_BENCHMARK_SECONDS");
+    fakeNowMs = 7000000 + c.afterMs;
+    restartRequest = 0;
+    nextPatternAction = ACTION_NEXT;
+    benchmarkTimer();
+    EXPECT_EQ(restartRequest, c.ends ? 1 : 0) << (c.seconds ? c.seconds : "unset") << " after " << c.afterMs << " ms";
+    EXPECT_EQ(nextPatternAction, c.ends ? ACTION_QUIT : ACTION_NEXT) << (c.seconds ? c.seconds : "unset");
+  }
+  unsetenv("QUOIT_BENCHMARK_SECONDS");
+}
+
 TEST_F(FrameStep, StopWatchLapsAndFrameRate) {
   stopWatch(-1);
   fakeNowMs += 40;

@@ -61,7 +61,9 @@ TEST(FuzzScratch, HomeCopyIsTheWorkingDirectoryAndGoesWithTheProcess) {
   EXPECT_TRUE(listDirectory(temp).empty());
   // Other tests may leave a report of their own in the source home; only the target's text matters.
   std::string sourceReport = QUOIT_SOURCE_DIR "/data/quoit.err";
-  if (fileExists(sourceReport)) EXPECT_EQ(readFile(sourceReport).find("written by the target"), std::string::npos);
+  if (fileExists(sourceReport)) {
+    EXPECT_EQ(readFile(sourceReport).find("written by the target"), std::string::npos);
+  }
   removeScratchDirectory(temp);
 }
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,9 +50,37 @@ int rankOfFile(const fs::path &relative) {
   return rank <= 1 ? rank : -1;
 }
 
+bool isFolderName(const std::string &s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The quoted name of an include line as its first folder, its second folder when it has one, and
+// the rest: "core/x.h" gives core, "", x.h; "tests/support/y.h" gives tests, support, y.h. False for
+// a line that includes no name in a folder.
+bool splitInclude(const std::string &line, std::string part[3]) {
+  const char *blank = " \t\r";
+  size_t at = line.find_first_not_of(blank);
+  if (at == std::string::npos || line[at] != '#') return false;
+  at = line.find_first_not_of(blank, at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+  at = line.find_first_not_of(blank, at + 7);
+  if (at == std::string::npos || line[at] != '"') return false;
+  size_t end = line.find('"', at + 1);
+  if (end == std::string::npos) return false;
+  std::string name = line.substr(at + 1, end - at - 1);
+  size_t first = name.find('/');
+  if (first == std::string::npos || !isFolderName(name.substr(0, first))) return false;
+  part[0] = name.substr(0, first);
+  size_t second = name.find('/', first + 1);
+  bool twoFolders = second != std::string::npos && second + 1 < name.size() &&
+                    isFolderName(name.substr(first + 1, second - first - 1));
+  part[1] = twoFolders ? name.substr(first + 1, second - first - 1) : "";
+  part[2] = name.substr(twoFolders ? second + 1 : first + 1);
+  return !part[2].empty();
+}
+
 // Every include of the tree below top that goes up a layer, as "file:line: #include ...".
 std::vector<std::string> upwardIncludes(const fs::path &top) {
-  static const std::regex include(R"(^\s*#\s*include\s*"([A-Za-z_]+)/(?:([A-Za-z_]+)/)?([^"]+)\")");
   std::vector<std::string> found;
   for (const char *folder : {"core", "pattern", "scene", "ui", "app", "tests"}) {
     if (!fs::is_directory(top / folder)) continue;
@@ -65,11 +93,11 @@ std::vector<std::string> upwardIncludes(const fs::path &top) {
       std::ifstream in(entry.path());
       std::string line;
       for (int number = 1; std::getline(in, line); number++) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        int target = layerRank(m[1]);
-        if (m[1] == "tests" && m[2] == "support") target = supportRank(m[3]);
-        if (m[1] == "tests" && m[2] != "support") target = layerRank(m[2]);
+        std::string m[3];
+        if (!splitInclude(line, m)) continue;
+        int target = layerRank(m[0]);
+        if (m[0] == "tests" && m[1] == "support") target = supportRank(m[2]);
+        if (m[0] == "tests" && m[1] != "support") target = layerRank(m[1]);
         if (target > rank) found.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
       }
     }

@@ -358,7 +358,9 @@ TEST(LocalTextLanguageFiles, HelpLineAndMenuEntryNameOneAction) {
       std::string action = help.substr(11);  // after the key column; its first letter may be either case
       for (std::string *text : {&action, &menu}) (*text)[0] = char(tolower(static_cast<unsigned char>((*text)[0])));
       EXPECT_EQ(action.compare(0, menu.size(), menu), 0) << language << ": " << help << " / " << menu;
-      if (std::string(language) == "english") EXPECT_NE(readme.find(menu), std::string::npos) << menu;
+      if (std::string(language) == "english") {
+        EXPECT_NE(readme.find(menu), std::string::npos) << menu;
+      }
     }
   }
 }

@@ -82,8 +82,12 @@ TEST_F(Messages, ShownMessagesEndTheirLineInTheTrace) {
     std::string line = localTextLine(504) + "\n";
     EXPECT_NE(o.out.find(line), std::string::npos) << c.level << ": " << o.out;
     EXPECT_NE(o.out.find("\nnext line\n"), std::string::npos) << c.level << ": " << o.out;
-    if (c.toStderr) EXPECT_NE(o.err.find(line), std::string::npos) << c.level << ": " << o.err;
-    if (c.file) EXPECT_EQ(readWholeFile(c.file), localTextLine(504)) << c.level;
+    if (c.toStderr) {
+      EXPECT_NE(o.err.find(line), std::string::npos) << c.level << ": " << o.err;
+    }
+    if (c.file) {
+      EXPECT_EQ(readWholeFile(c.file), localTextLine(504)) << c.level;
+    }
   }
 }
 

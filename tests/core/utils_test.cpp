@@ -5,6 +5,7 @@
 
 #include "core/prefs.h"
 #include "core/runstate.h"
+#include "core/userfiles.h"
 #include "core/utils.h"
 #include "scratch_dir.h"
 
@@ -27,11 +28,13 @@ TEST(Paths, FileNode) {
 }
 
 TEST(Paths, DirectoryPart) {
-  EXPECT_STREQ(directoryOfPath("a/b\\c.txt"), "a/b\\");
-  EXPECT_STREQ(directoryOfPath("a\\b/c.txt"), "a\\b/");
-  EXPECT_STREQ(directoryOfPath("name"), "");
+  // A '\\' is a character of a name, as the file system has it: a folder "a\\b" holds "c.txt".
+  EXPECT_EQ(directoryOfPath("a/b\\c.txt"), "a/");
+  EXPECT_EQ(directoryOfPath("a\\b/c.txt"), "a\\b/");
+  EXPECT_EQ(directoryOfPath("name"), "");
+  EXPECT_EQ(directoryOfPath("/"), "/");
   std::string longDir = std::string(400, 'x') + "/";
-  EXPECT_EQ(std::string(directoryOfPath((longDir + "f").c_str())), longDir);
+  EXPECT_EQ(directoryOfPath(longDir + "f"), longDir);
 }
 
 TEST(Paths, PatternFileArgument) {

@@ -91,8 +91,19 @@ TEST(VecMath, JitterDrawsXThenYThenZ) {
 
 TEST(VecMath, VectorHelpers) {
   const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-  const double *z = crossProduct(x, y);
-  EXPECT_DOUBLE_EQ(z[2], 1);
+  // The cross product in every component, also into one of its own operands.
+  const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, axb[3] = {-3, 6, -3};
+  double out[3], inA[3] = {1, 2, 3}, inB[3] = {4, 5, 6};
+  crossProduct(out, a, b);
+  crossProduct(inA, inA, b);
+  crossProduct(inB, a, inB);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_DOUBLE_EQ(out[i], axb[i]) << i;
+    EXPECT_DOUBLE_EQ(inA[i], axb[i]) << i;
+    EXPECT_DOUBLE_EQ(inB[i], axb[i]) << i;
+  }
+  EXPECT_DOUBLE_EQ(dotProduct(a, b), 32);
+  EXPECT_DOUBLE_EQ(dotProduct(x, y), 0);
   double v[3] = {3, 0, 4};
   EXPECT_DOUBLE_EQ(vectorLength(v), 5);
   EXPECT_DOUBLE_EQ(normalizeVector(v)[2], 0.8);

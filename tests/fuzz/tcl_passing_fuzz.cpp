@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/Tcl.h"
+#include "core/userfiles.h"
 #include "core/utils.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,7 +1,10 @@
 // Object files, the loaded-object table, the instance list and the model list.
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/userfiles.h"
 #include "scene_fixture.h"
@@ -388,6 +391,65 @@ TEST_F(ObjectFiles, ObjekteLadenFailures) {
   EXPECT_EQ(AlleObjekteLaden(), 1);
   testing::internal::GetCapturedStderr();
   objekte = 0;
+}
+
+// Each reader of a model or a list refuses a file above the bound of a text file at once, with
+// the message of its kind, whatever its size; one of exactly the bound is read. The files are
+// sparse, so even the largest costs nothing to make.
+TEST_F(ObjectFiles, ModelsAndListsAboveTheTextBoundAreRefusedAtOnce) {
+  struct Reader {
+    const char *file;
+    bool model;  // said as an unreadable model, else as a file above the bound
+    std::function<void()> read;
+  };
+  const Reader readers[] = {
+      {"o/ball", true, [] { Objektdatei_laden("o/ball", 6, 0, 0, 0, 0, OBJ_FIXED); }},
+      {"pano/properties.dat", false, [] { Boden_laden(0); }},  // before the floor itself is emptied
+      {"pano/Karoboden", true, [] { Boden_laden(0); }},
+      {"list_of_objects", false, [] { AlleObjekteLaden(); }},
+      {"list_of_objects", false, [] {
+         objekte = 1;
+         objectModelNumber[0] = 6;
+         Objekte_laden();
+         objekte = 0;
+       }},
+      {"list_of_Oldjugglers", false, [] { chooseJugglerModel(0); }},
+      {"list_of_VRMLQjugglers", false, [] {
+         qPrefs.vrml = 1;
+         qPrefs.jugglerlist = 1;
+         chooseJugglerModel(0);
+         qPrefs.vrml = 0;
+       }},
+  };
+  std::ifstream floor(QUOIT_SOURCE_DIR "/data/pano/Karoboden");
+  writeFile("pano/Karoboden", std::string(std::istreambuf_iterator<char>(floor), {}));
+  const off_t bound = off_t(MAX_TEXT_FILE_SIZE);
+  const off_t sizes[] = {bound, bound + 1, off_t(8) << 30};
+  const std::string tooLarge = fileErrorReason(EFBIG);
+  for (const Reader &r : readers) {
+    for (off_t size : sizes) {
+      SCOPED_TRACE(std::string(r.file) + " of " + std::to_string(size) + " bytes");
+      std::string path = writeFile(r.file, "");
+      ASSERT_EQ(truncate(path.c_str(), size), 0);
+      std::filesystem::current_path(scratch);
+      freeObjectShapes();
+      resetObjectTable();
+      testing::internal::CaptureStderr();
+      auto start = std::chrono::steady_clock::now();
+      r.read();
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::string said = testing::internal::GetCapturedStderr();
+      std::string refusal = r.model ? localMessage(33, r.file, tooLarge.c_str())
+                                    : localMessage(2741, r.file, long(MAX_TEXT_FILE_SIZE));
+      EXPECT_EQ(said.find(refusal) != std::string::npos, size > bound) << said;
+      EXPECT_EQ(said.find(refusal), said.rfind(refusal)) << "said once: " << said;
+      if (!r.model) {
+        EXPECT_EQ(said.find(localMessage(40, r.file)), std::string::npos) << said;
+      }
+      EXPECT_LT(seconds, 2.0);
+      std::filesystem::remove(path);
+    }
+  }
 }
 
 TEST_F(ObjectFiles, AllModelsOfTheListBecomeChoosable) {

@@ -25,6 +25,10 @@ class SceneTest : public ::testing::Test {
   void SetUp() override {
     previous = std::filesystem::current_path();
     std::filesystem::current_path(QUOIT_SOURCE_DIR "/data");
+    // The messages a test looks for are the user's texts, not the stand-in for a missing one.
+    if (!localTextTables[qPrefs.language]) {
+      ASSERT_EQ(readLocalTexts(), 0);
+    }
     qPrefs.vrml = 0;
     qPrefs.ground.clear();
     qPrefs.displayFlags = 0;

@@ -14,7 +14,8 @@ inline bool projectToWindow(const double p[3], int width, int height, double *x,
   double eye[3], d[3];
   computeEyePosition(eye);
   double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0};
-  const double *up = crossProduct(side, c.viewDir);
+  double up[3];
+  crossProduct(up, side, c.viewDir);
   for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
   double along = d[0] * c.viewDir[0] + d[1] * c.viewDir[1] + d[2] * c.viewDir[2];
   double across = d[0] * side[0] + d[1] * side[1], high = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];

@@ -44,20 +44,42 @@ TEST(QuoitProgramGui, WindowShowsThePatternAndQuitsWithEsc) {
   EXPECT_EQ(run.exitCode, 0) << run.trace;
 }
 
+// A benchmark lasts 15 s, or the seconds QUOIT_BENCHMARK_SECONDS names; its report gives the frame
+// rate, then the triangles and fragments of a frame, counted once the rate is taken.
 TEST(QuoitProgramGui, BenchmarkEndsAfterFifteenSecondsWithItsFrameRate) {
   std::string display = PrivateXvfb::display();
   ASSERT_FALSE(display.empty());
-  std::string home = makeScratchHome(currentTestName());
-  RunOptions options;
-  options.display = display;
-  options.timeLimitSeconds = 60;
-  auto start = std::chrono::steady_clock::now();
-  RunResult run = runProgram(programPath("quoit"), {"benchmark1"}, home, options);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(run.exitCode, 0) << run.trace;
-  EXPECT_GE(seconds, 15);
-  EXPECT_NE(run.trace.find("benchmark 1: "), std::string::npos) << run.trace;
-  EXPECT_NE(run.trace.find(" frames per second, "), std::string::npos) << run.trace;
+  struct Case {
+    const char *seconds;  // nullptr: not set
+    double least, most;   // the run's length in seconds, start-up and end included
+  };
+  const Case cases[] = {{nullptr, 15, 60}, {"2", 2, 12}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.seconds ? c.seconds : "unset");
+    std::string home = makeScratchHome(currentTestName());
+    RunOptions options;
+    options.display = display;
+    options.timeLimitSeconds = 60;
+    if (c.seconds) options.environment.push_back({"QUOIT_BENCHMARK_SECONDS", c.seconds});
+    auto start = std::chrono::steady_clock::now();
+    RunResult run = runProgram(programPath("quoit"), {"benchmark1"}, home, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.exitCode, 0) << run.trace;
+    EXPECT_GE(seconds, c.least);
+    EXPECT_LT(seconds, c.most);
+    size_t rate = run.trace.find(" frames per second, ");
+    EXPECT_NE(rate, std::string::npos) << run.trace;
+    long triangles = 0, fragments = 0;
+    size_t counts = run.trace.find("benchmark 1: window 320x240, ");
+    ASSERT_NE(counts, std::string::npos) << run.trace;
+    EXPECT_GT(counts, rate);
+    EXPECT_EQ(sscanf(run.trace.c_str() + counts, "benchmark 1: window 320x240, %ld triangles and %ld fragments", &triangles,
+                     &fragments),
+              2)
+        << run.trace;
+    EXPECT_GT(triangles, 1000);
+    EXPECT_GT(fragments, 10000);
+  }
 }
 
 // Closing the information window ends the program with 10, whether the window manager asks it to
