@@ -569,7 +569,7 @@ int qStdFileReq(const char *directory, char *answer, int flags, const char *text
   }
   if (!answer[0]) return 1;
   // A bare name (an unattended answer may be one) tells nothing about where the next one starts.
-  const char *answered = directoryOfPath(answer);
-  if (answered[0]) remembered = answered;
+  std::string answered = directoryOfPath(answer);
+  if (!answered.empty()) remembered = answered;
   return 0;
 }

@@ -191,9 +191,8 @@ TEST_F(EyeViewBothModes, NearPlaneCutsNoProp) {
       double eye[3];
       computeEyePosition(eye);
       double side[3] = {-sin(c.azimuth), cos(c.azimuth), 0};
-      const double *cross = crossProduct(side, c.viewDir);
-      double up[3] = {cross[0], cross[1], cross[2]};
-      auto dot = [](const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+      double up[3];
+      crossProduct(up, side, c.viewDir);
       WindowFrustum f = windowFrustum(W, H, viewState.zoom, viewState.radius * 0.001);
       int cuts = 0;
       for (int o = 0; o < objekte; o++) {
@@ -202,7 +201,7 @@ TEST_F(EyeViewBothModes, NearPlaneCutsNoProp) {
           double p[3], d[3];
           figure_body::objectCentreAt(vrml, o, t_zyklus * (m + 0.5) / 200, p);
           for (int i = 0; i < 3; i++) d[i] = p[i] - eye[i];
-          double along = dot(d, c.viewDir), across = dot(d, side), high = dot(d, up);
+          double along = dotProduct(d, c.viewDir), across = dotProduct(d, side), high = dotProduct(d, up);
           bool reaches = along - r < f.nearPlane && along + r > f.nearPlane;
           bool inside = std::fabs(across) < f.halfWidth + r && std::fabs(high) < f.halfHeight + r;
           if (reaches && inside && cuts++ == 0)
