@@ -69,6 +69,11 @@ static double tangentFactor(double c, double speed) {
   return std::min(f, most);
 }
 
+// The hand winds up for a throw along the throw's line, a longer way for a faster throw, but no
+// further than this (metres): a higher throw is thrown faster, not from further down, and the hand
+// stays within the arm's reach.
+static const double MOST_WIND_UP = 0.35;
+
 static uint32_t presetKind(int hand) {
   uint32_t kind = 0;
   for (int i = 0; fangwurf && i < allHands(); i++)
@@ -151,8 +156,11 @@ static void setControlPoints(Flugbahn &h, const Flugbahn &f0, const Flugbahn &f2
   }
   double c = tangentFactor(0.12, vectorLength(ve));
   for (int k = 0; k < 3; k++) h.B1[k] = (f0.flag & FB_PASS) ? h.B0[k] : h.B0[k] + c * ve[k];
-  if (f0.flag & FB_PASS) h.B1[2] -= 0.6;
-  double c2 = behind ? 0.12 : tangentFactor(0.22, vectorLength(f2.V));
+  // A caught pass sinks straight down, in front of the body: as far as the hand gives with a catch,
+  // and a prop caught high by its handle that much further, back to the height selfs are held at.
+  if (f0.flag & FB_PASS) h.B1[2] -= 0.3 + passCatchRaise(f0.objekt);
+  double speed = vectorLength(f2.V), c2 = behind ? 0.12 : tangentFactor(0.22, speed);
+  if (c2 * speed > MOST_WIND_UP) c2 = MOST_WIND_UP / speed;
   for (int k = 0; k < 3; k++) h.B2[k] = h.B3[k] - c2 * f2.V[k];
 }
 

@@ -149,6 +149,8 @@ int ObjektEigenschaft(int model, int object, int property) {
   return objectShapes[model][property];
 }
 
+double passCatchRaise(int object) { return ObjektEigenschaft(0, object, 5) == 1 ? 0 : 0.3; }
+
 bool objectIsBall(int model, int object) { return ObjektEigenschaft(model, object, 3) & SHAPE_SINGLE_SPHERE; }
 
 const double *Objekt_Radiusvektor(int model, double spinAngle, double heading) {
@@ -492,7 +494,7 @@ int Wurfbahn_berechnen(int o, int i, int h1, int h2, int a, int b, int n, double
     if (from >= 0 && from / 2 < jugglers && from / 2 < MAX_JUGGLERS) outOfJugglersBody(P0, from / 2);
     if (to >= 0 && to / 2 < jugglers && to / 2 < MAX_JUGGLERS) outOfJugglersBody(P1, to / 2);
   }
-  if ((s.flag & FB_PASS) && objectType != 1) P1[2] += 0.3;
+  if (s.flag & FB_PASS) P1[2] += passCatchRaise(o);
   memcpy(s.X0, P0, sizeof P0);
   if (keeps) {
     s.haltehand = h1;

@@ -52,6 +52,9 @@ double handHeading(int hand);
 double Winkel_zwischen(double x1, double y1, double x2, double y2);
 const double *Objekt_Radiusvektor(int model, double spinAngle, double heading);
 int ObjektEigenschaft(int model, int object, int property);
+// How much higher than its hand's catch point a pass of the object is caught: a ball where the
+// hand catches, a club or ring 0.3 m higher, by its handle.
+double passCatchRaise(int object);
 // Whether the model (object -17) or the object's model is a single sphere: a ball.
 bool objectIsBall(int model, int object);
 // VRML mode: property 1-5 of a model from its scene node; the model store sets it, the default gives 0.

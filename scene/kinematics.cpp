@@ -63,11 +63,14 @@ void armAngles(int hand, double point[3], double wristUp, double wristTurn, doub
     point[1] -= std::sin(phi) * r * blend;
     point[2] += WRIST_LENGTH * std::sin(w) * blend;
     F = (1 - blend) * WRIST_LENGTH + L;
-    // A wrist turned as its object is may leave the wrist beyond the arm's reach where the hand
-    // need not be (a level hand far below the shoulder): the wrist then runs on along the
-    // forearm, so that the hand stays at its object, or comes as near to it as the arm goes.
+    // A wrist turned as its object is may leave the wrist where the arm cannot put it though the
+    // hand could be there: beyond the arm's reach (a level hand far below the shoulder), or nearer
+    // the shoulder than the bent arm folds (a hand raised beside the shoulder, pointing up). The
+    // wrist then runs on along the forearm, so that the hand stays at its object, or comes as near
+    // to it as the arm goes.
     vectorDifference(d, point, s);
-    if (vectorLength(d) > U + F) {
+    double wrist = vectorLength(d);
+    if (wrist > U + F || wrist < std::fabs(U - F)) {
       for (int i = 0; i < 3; i++) point[i] = hand[i];
       F = WRIST_LENGTH + L;
       wristGiven = false;

@@ -39,6 +39,8 @@ const Target targets[] = {
     {{0.30, 0.25, 1.25}, 30.0, 251000.0, 1},      {{0.40, 0.15, 1.10}, -60.0, 90.0, 1},
     {{0.25, 0.30, 0.95}, 251000.0, 90.0, 0},
     {{0.03, 0.22, 1.10}, 90.0, 251000.0, 1},  // the wrist pulled back passes behind the shoulder
+    {{0.08, 0.16, 1.44}, 97.0, 251000.0, 1},  // a hand raised beside the shoulder: the wrist pulled back
+                                              // would lie nearer the shoulder than the arm folds
 };
 
 TEST_F(KinematicsTest, SolvedArmsPutTheFiguresHandsOnTheTargets) {
