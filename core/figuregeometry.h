@@ -7,6 +7,10 @@
 const double FIGURE_BODY_BACK = 0.4;
 // The top of a figure's head above its feet, metres.
 const double FIGURE_HEAD_TOP = 1.8;
+// The box of a figure's body (torso and legs) that holds and the throw and catch points keep out
+// of: half its depth about its centre FIGURE_BODY_BACK behind the hands' plane, half its width and
+// its top above the feet, metres.
+const double FIGURE_BODY_HALF_DEPTH = 0.15, FIGURE_BODY_HALF_WIDTH = 0.22, FIGURE_BODY_TOP = 1.6;
 
 // The window's view: a frustum whose near plane lies zoom millimetres ahead of the eye and is
 // 2 x FRUSTUM_HALF_HEIGHT metres high there, and as wide as the window's shape makes it (whole

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Tcl.h"
+#include "core/figuregeometry.h"
 #include "core/localtext.h"
 #include "core/prefs.h"
 #include "core/runstate.h"
@@ -70,9 +71,10 @@ void jugglerToWorld(double p[3], int juggler) {
   for (int i = 0; i < 3; i++) p[i] += quoitPos[juggler].position[i];
 }
 
-// The body of a juggler's figure in the juggler's own frame: the figures stand 0.4 m behind the
-// plane their hands juggle in, and a prop keeps its radius and a little more off them.
-static const double BODY_CENTRE = -0.4, BODY_HALF_DEPTH = 0.15, BODY_HALF_WIDTH = 0.22, BODY_TOP = 1.6;
+// The body of a juggler's figure in the juggler's own frame, behind the plane its hands juggle in;
+// a prop keeps a little more off it.
+static const double BODY_CENTRE = -FIGURE_BODY_BACK, BODY_HALF_DEPTH = FIGURE_BODY_HALF_DEPTH,
+                    BODY_HALF_WIDTH = FIGURE_BODY_HALF_WIDTH, BODY_TOP = FIGURE_BODY_TOP;
 static const double BODY_CLEARANCE = 0.02;
 
 void worldToJuggler(const double world[3], int juggler, double out[3]) {
