@@ -696,7 +696,7 @@ int readShirtListFile(const char *name) {
   shirtLineNumber = 0;
   startShirt(0, "");
   if (!texturesOn() || !qPrefs.vrml) return SHIRT_LIST_OK;
-  FILE *file = openRegularFile(name);
+  FILE *file = openBoundedFile(name, MAX_TEXT_FILE_SIZE);
   if (!file) {
     qNote(localText(2901), name, fileErrorReason(errno));
     return SHIRT_LIST_MISSING;

@@ -1,6 +1,7 @@
 // Texture loading, the background panorama, the overlay state and the shirt list.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -508,6 +510,23 @@ TEST_F(ShirtList, LinesItCannotUseAreLeftOutWithANote) {
     EXPECT_CONTAINS(out.errors, note) << c.label;
     EXPECT_EQ(out.errors.find("Read_1_shirt"), std::string::npos) << c.label;
   }
+}
+
+// A list above the bound of a text file is left out at once, however large: it is never read.
+TEST_F(ShirtList, ListAboveTheTextBoundIsLeftOutAtOnce) {
+  std::string list = path("huge_list");
+  for (off_t size : {off_t(MAX_TEXT_FILE_SIZE) + 1, off_t(8) << 30}) {
+    { std::ofstream(list) << "Red shirt:\n frontBitmap = " << path("front.png") << "\n"; }
+    ASSERT_EQ(truncate(list.c_str(), size), 0);
+    int result = 0;
+    auto start = std::chrono::steady_clock::now();
+    Output out = capture([&] { result = readShirtListFile(list.c_str()); });
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << size;
+    EXPECT_EQ(result, SHIRT_LIST_MISSING) << size;
+    EXPECT_EQ(tshirt_count, 0) << size;
+    EXPECT_CONTAINS(out.errors, formatText(localText(2901), list.c_str(), fileErrorReason(EFBIG))) << size;
+  }
+  std::filesystem::remove(list);
 }
 
 TEST_F(ShirtList, TableHoldsAtMostTwoHundredShirts) {
